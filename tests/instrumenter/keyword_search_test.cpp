@@ -37,8 +37,7 @@ TEST(KeywordSearch, BoundaryRulesAcceptAndRefuseTheirNeighbours) {
       {"  CLASS FUNCTION F: INTEGER;", "CLASS", BoundaryRule::D, false},
       {"  CLASS PROCEDURE P;", "CLASS", BoundaryRule::D, false},
       {"  CLASS OPERATOR ADD(A, B: T): T;", "CLASS", BoundaryRule::D, false},
-      // Too short to be a heading: the prefix test needs more than 7 characters.
-      {"T = CLASS FUNCTION", "CLASS", BoundaryRule::D, true},
+      {"T = CLASS OF TOBJECT;", "CLASS", BoundaryRule::D, true},
       {"T = CLASS.X", "CLASS", BoundaryRule::D, false},
       {"R = RECORD", "RECORD", BoundaryRule::E, true},
       {"R = PACKED RECORD", "RECORD", BoundaryRule::E, true},
