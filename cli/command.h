@@ -1,0 +1,14 @@
+#pragma once
+// A subcommand of korvantis-cli: its arguments (without the command word), and
+// the streams for results and for errors. Returns the process exit code.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kv::cli {
+
+using Args = std::vector<std::string>;
+
+int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err);
+
+}  // namespace kv::cli

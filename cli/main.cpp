@@ -1,0 +1,53 @@
+#include <iostream>
+#include <string_view>
+
+#include "cli/command.h"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  std::string_view summary;
+  int (*run)(const kv::cli::Args&, std::ostream&, std::ostream&);
+};
+
+constexpr Command kCommands[] = {
+    {"scan", "show how the scanner reads Pascal sources (cleaned lines, conditional state)",
+     kv::cli::RunScanCommand},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: korvantis-cli COMMAND [OPTIONS] [ARGS]\n"
+         "       korvantis-cli COMMAND --help\n\n"
+         "Korvantis, an instrumenting profiler for Object Pascal programs.\n\n"
+         "Commands:\n";
+  for (const Command& c : kCommands) {
+    out << "  " << c.name;
+    for (std::size_t i = c.name.size(); i < 12; ++i) out << ' ';
+    out << c.summary << '\n';
+  }
+  out << "\nOptions:\n  --help       show this text\n  --version    show the version\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  std::string_view word = argv[1];
+  if (word == "--help" || word == "-h" || word == "help") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (word == "--version") {
+    std::cout << "korvantis-cli " << KV_VERSION << '\n';
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (c.name == word) return c.run(kv::cli::Args(argv + 2, argv + argc), std::cout, std::cerr);
+  }
+  std::cerr << "korvantis-cli: unknown command '" << word << "' (see korvantis-cli --help)\n";
+  return 2;
+}
