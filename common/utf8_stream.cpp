@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/line_split.h"
 #include "common/whole_file.h"
 
 namespace kv {
@@ -56,14 +57,7 @@ void TUTF8Stream::ReadLn(std::string& line) {
     EndeErreicht = true;
     return;
   }
-  std::size_t end = data_.find_first_of("\r\n", pos_);
-  if (end == std::string::npos) end = data_.size();
-  line.assign(data_, pos_, end - pos_);
-  pos_ = end;
-  if (pos_ < data_.size()) {
-    // A CR takes a following LF with it; a lone CR or LF ends the line alone.
-    if (data_[pos_++] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-  }
+  line.assign(NextLine(data_, pos_));
   IOResult = 0;
   MarkEnd();
 }

@@ -181,18 +181,16 @@ TEST_F(Utf8StreamTest, AppendContinuesAnExistingFileOrStartsEmpty) {
 }
 
 TEST_F(Utf8StreamTest, AppendOnUnreadableFileNeverReplacesIt) {
-  // A directory stands for a file that exists but cannot be read.
-  const fs::path target = dir_ / "busy";
-  fs::create_directory(target);
-  PutFile((target / "inside").string(), "precious");
+  // A link to itself exists but cannot be read; a rename would replace it.
+  const fs::path target = dir_ / "busy.txt";
+  fs::create_symlink("busy.txt", target);
   {
     TUTF8Stream out(target.string(), 1, true);
     EXPECT_EQ(out.IOResult, 1);
     out.WriteLn("x");
-    EXPECT_EQ(out.Save(), EISDIR);
+    EXPECT_EQ(out.Save(), ELOOP);
   }
-  ASSERT_TRUE(fs::is_directory(target));
-  EXPECT_EQ(FileBytes((target / "inside").string()), "precious");
+  EXPECT_TRUE(fs::is_symlink(target));
   // Nothing beside it either: no temporary left over.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
