@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "instrumenter/ascii_text.h"
+
 namespace kv {
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 bool IsIdentLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -16,16 +16,16 @@ bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_vie
 // "Start" and "end" always satisfy their side; otherwise the neighbour must be
 // a blank or one of `allowed`.
 bool BeforeOk(std::string_view text, std::size_t pos, std::string_view allowed) {
-  return pos == 0 || IsBlank(text[pos - 1]) || OneOf(text[pos - 1], allowed);
+  return pos == 0 || IsBlankChar(text[pos - 1]) || OneOf(text[pos - 1], allowed);
 }
 
 bool AfterOk(std::string_view text, std::size_t end, std::string_view allowed) {
-  return end >= text.size() || IsBlank(text[end]) || OneOf(text[end], allowed);
+  return end >= text.size() || IsBlankChar(text[end]) || OneOf(text[end], allowed);
 }
 
 std::string_view LeftTrimmed(std::string_view s) {
   std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && IsBlankChar(s[i])) ++i;
   return s.substr(i);
 }
 
