@@ -45,7 +45,7 @@ class ScratchDirTest : public ::testing::Test {
     return bytes;
   }
   // Names in the directory, sorted.
-  std::vector<std::string> Names() const {
+  std::vector<std::string> Listing() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
       names.push_back(entry.path().filename().string());
