@@ -116,8 +116,8 @@ void TTextStream::ReadLn(std::string& line) {
 
 void TTextStream::ReadBytesLine(std::string& line) {
   std::size_t start = static_cast<std::size_t>(MyPosition);
-  std::size_t end = data_.find_first_of(kCrLf, start);
-  if (end == std::string::npos) end = data_.size();
+  std::size_t end = start;
+  while (end < data_.size() && data_[end] != '\n' && data_[end] != '\r') ++end;
   line.assign(data_, start, end - start);
   std::size_t next = end;
   if (next < data_.size()) {
@@ -180,7 +180,7 @@ std::string TTextStream::Bytes() const {
   // A file that held only its mark keeps it, though no line was written.
   if (HasHeader && !Geschrieben) bytes = Header;
   bytes += data_;
-  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.resize(bytes.size() - LineEndSize());
+  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.erase(bytes.size() - LineEndSize());
   return bytes;
 }
 
