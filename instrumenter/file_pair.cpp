@@ -101,8 +101,14 @@ int FilePair::Close(bool keep) {
     return -err;
   }
   writer.reset();
+  // The new file stands in for the old one: same owner (where we may set it)
+  // and permission bits.
   struct stat old {};
-  if (::stat(backup_.c_str(), &old) == 0) ::chmod(path_.c_str(), old.st_mode & 07777);
+  if (::stat(backup_.c_str(), &old) == 0) {
+    // Only a privileged process may give a file away; otherwise it stays ours.
+    [[maybe_unused]] int owned = ::chown(path_.c_str(), old.st_uid, old.st_gid);
+    ::chmod(path_.c_str(), old.st_mode & 07777);
+  }
   if (::unlink(backup_.c_str()) != 0) return -errno;
   return 0;
 }

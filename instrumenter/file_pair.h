@@ -40,7 +40,8 @@ class FilePair {
   static FilePair InMemory(std::string path, std::string bytes);
 
   // Frees reader and writer. With `keep` the writer stores the new file and the
-  // backup is deleted (the new file gets the old file's permission bits);
+  // backup is deleted (the new file gets the old file's owner and permission
+  // bits);
   // without it the new text is dropped and the backup renamed back. A failed
   // save restores the backup too. Returns 0 or -errno of the failing step.
   int Close(bool keep);

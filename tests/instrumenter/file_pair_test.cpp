@@ -26,6 +26,8 @@ TEST_F(FilePairTest, RewritesThroughTheBackupAndKeepsTheNewFile) {
   const std::string utf16 = "\xFF\xFE" "a\0\r\0\n\0b\0"s;
   const std::string path = Put("u.pas", utf16);
   ::chmod(path.c_str(), 0640);
+  // Where the test may give the file away, its owner must follow too.
+  const bool giveAway = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 4321) == 0;
   FilePair pair;
   ASSERT_EQ(pair.Open(path, log_), 0);
   EXPECT_EQ(Listing(), Names{"u.pas_SAV"});
@@ -48,6 +50,9 @@ TEST_F(FilePairTest, RewritesThroughTheBackupAndKeepsTheNewFile) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (giveAway) {
+    EXPECT_EQ(st.st_uid, 4321u);
+  }
   EXPECT_TRUE(log_.lines.empty());
 }
 
