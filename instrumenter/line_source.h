@@ -17,7 +17,8 @@ class RunLog;
 class LineSource {
  public:
   static constexpr int kMaxLevel = 30;
-  // EnterLevel when all include levels are in use.
+  // EnterLevel when all include levels are in use; apart from the negated
+  // errno values and reader codes that opening a file pair gives.
   static constexpr int kNoFreeLevel = -1031;
 
   struct Level {
@@ -61,8 +62,8 @@ class LineSource {
   // Reads the next line ahead without counting it; a second peek gives the
   // same line. False (and an empty line) when the current reader is at its end.
   bool PeekLine(std::string& line);
-  // True when no line is left at level 0. Include levels whose lines are used
-  // up are finished on the way.
+  // True when the file being processed (level 0) has no line left. Include
+  // levels whose lines are used up are finished on the way.
   bool AtEnd();
   void WriteLine(std::string_view line);
   void WriteText(std::string_view text);
