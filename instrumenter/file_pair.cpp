@@ -1,0 +1,126 @@
+#include "instrumenter/file_pair.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "instrumenter/run_log.h"
+
+namespace kv {
+namespace {
+
+// A rename that refuses to replace an existing target: a backup left by an
+// earlier, broken run may be the only copy of the user's text.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // File systems without that flag: a hard link fails on an existing target as well.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    int err = errno;
+    ::unlink(to.c_str());
+    return err;
+  }
+  return 0;
+}
+
+void LogRenameFailure(RunLog* log, const std::string& from, const std::string& to) {
+  if (log == nullptr) return;
+  log->AddLine("*** Error at renaming of " + from + " to " + to);
+  log->AddLine(" --- Break");
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& path) { return path + "_SAV"; }
+
+FilePair& FilePair::operator=(FilePair&& other) noexcept {
+  if (this != &other) {
+    if (IsOpen()) Close(false);
+    path_ = std::move(other.path_);
+    backup_ = std::move(other.backup_);
+    reader_ = std::move(other.reader_);
+    writer_ = std::move(other.writer_);
+    log_ = other.log_;
+  }
+  return *this;
+}
+
+FilePair::~FilePair() {
+  if (IsOpen()) Close(false);
+}
+
+int FilePair::Open(const std::string& path, RunLog& log) {
+  if (IsOpen()) Close(false);
+  std::string backup = BackupName(path);
+  if (int err = RenameNoReplace(path, backup); err != 0) {
+    LogRenameFailure(&log, path, backup);
+    return -err;
+  }
+  path_ = path;
+  backup_ = std::move(backup);
+  log_ = &log;
+  auto reader = std::make_unique<TTextStream>(backup_, TTextStream::kReaderMode);
+  if (reader->IOResult != 0) {
+    int code = reader->IOResult;
+    reader.reset();
+    RestoreBackup();
+    return -code;
+  }
+  writer_ = std::make_unique<TTextStream>(path_, TTextStream::kWriterMode);
+  writer_->CopyEncodingFrom(*reader);
+  reader_ = std::move(reader);
+  return 0;
+}
+
+FilePair FilePair::InMemory(std::string path, std::string bytes) {
+  FilePair pair;
+  pair.reader_ = TTextStream::ReaderFromBytes(std::move(bytes), path);
+  pair.writer_ = TTextStream::MemoryWriter(path);
+  pair.writer_->CopyEncodingFrom(*pair.reader_);
+  pair.path_ = std::move(path);
+  return pair;
+}
+
+int FilePair::Close(bool keep) {
+  if (!IsOpen()) return 0;
+  reader_.reset();
+  std::unique_ptr<TTextStream> writer = std::move(writer_);
+  if (!keep) writer->Discard();
+  if (backup_.empty()) return 0;
+  if (!keep) {
+    writer.reset();
+    return RestoreBackup();
+  }
+  if (int err = writer->Save(); err != 0) {
+    writer->Discard();
+    writer.reset();
+    RestoreBackup();
+    return -err;
+  }
+  writer.reset();
+  // The new file stands in for the old one: same owner (where we may set it)
+  // and permission bits.
+  struct stat old {};
+  if (::stat(backup_.c_str(), &old) == 0) {
+    // Only a privileged process may give a file away; otherwise it stays ours.
+    [[maybe_unused]] int owned = ::chown(path_.c_str(), old.st_uid, old.st_gid);
+    ::chmod(path_.c_str(), old.st_mode & 07777);
+  }
+  if (::unlink(backup_.c_str()) != 0) return -errno;
+  return 0;
+}
+
+int FilePair::RestoreBackup() {
+  // rename replaces whatever new file stands under the user's name.
+  if (::rename(backup_.c_str(), path_.c_str()) != 0) {
+    int err = errno;
+    LogRenameFailure(log_, backup_, path_);
+    return -err;
+  }
+  return 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,193 @@
+#include "instrumenter/text_stream.h"
+
+#include <cstring>
+
+#include "common/whole_file.h"
+#include "instrumenter/utf16_text.h"
+
+namespace kv {
+namespace {
+
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+constexpr char kUtf16BeMark[] = "\xFE\xFF";
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kCrLfUtf16 = std::string_view("\r\0\n\0", 4);
+
+bool StartsWith(const std::string& data, const char* mark) {
+  return data.compare(0, std::strlen(mark), mark) == 0;
+}
+
+bool IsLineBreakUnit(unsigned char low, unsigned char high) {
+  return high == 0 && (low == '\r' || low == '\n');
+}
+
+}  // namespace
+
+TTextStream::TTextStream(std::string fileName, int mode)
+    : DateiName(std::move(fileName)), MyFileMode(mode) {
+  if (MyFileMode != kReaderMode) return;
+  std::string bytes;
+  int err = ReadWholeFile(DateiName, bytes);
+  if (err != 0) {
+    IOResult = err;
+    EndeErreicht = true;
+    return;
+  }
+  Load(std::move(bytes));
+}
+
+TTextStream::TTextStream(InMemory, std::string fileName, int mode)
+    : DateiName(std::move(fileName)), MyFileMode(mode), inMemory_(true) {}
+
+std::unique_ptr<TTextStream> TTextStream::ReaderFromBytes(std::string bytes,
+                                                          std::string fileName) {
+  std::unique_ptr<TTextStream> reader(
+      new TTextStream(InMemory{}, std::move(fileName), kReaderMode));
+  reader->Load(std::move(bytes));
+  return reader;
+}
+
+std::unique_ptr<TTextStream> TTextStream::MemoryWriter(std::string fileName) {
+  return std::unique_ptr<TTextStream>(
+      new TTextStream(InMemory{}, std::move(fileName), kWriterMode));
+}
+
+TTextStream::~TTextStream() {
+  if (MyFileMode != kReaderMode && !saved_ && !discarded_) Save();
+}
+
+void TTextStream::Load(std::string bytes) {
+  data_ = std::move(bytes);
+  MySize = static_cast<std::int64_t>(data_.size());
+  if (StartsWith(data_, kUtf16BeMark)) {
+    IsUniCode = true;
+    IOResult = kUtf16BigEndian;
+    EndeErreicht = true;
+    return;
+  }
+  if (StartsWith(data_, kUtf16LeMark)) {
+    IsUniCode = true;
+    HasHeader = true;
+    Header = kUtf16LeMark;
+    if ((data_.size() - Header.size()) % 2 != 0) {
+      IOResult = kUtf16OddLength;
+      EndeErreicht = true;
+      return;
+    }
+  } else if (StartsWith(data_, kUtf8Mark)) {
+    HasHeader = true;
+    Header = kUtf8Mark;
+  }
+  // Whether the text ends with a line break is decided by its very last
+  // character: a CR or LF merely among the last bytes does not count.
+  std::size_t textSize = data_.size() - HeaderSize();
+  bool finalBreak;
+  if (textSize == 0) {
+    finalBreak = false;
+  } else if (IsUniCode) {
+    finalBreak = IsLineBreakUnit(static_cast<unsigned char>(data_[data_.size() - 2]),
+                                 static_cast<unsigned char>(data_.back()));
+  } else {
+    finalBreak = data_.back() == '\r' || data_.back() == '\n';
+  }
+  EndeKorrektur = finalBreak ? 0 : static_cast<int>(LineEndSize());
+  Reset();
+}
+
+std::size_t TTextStream::HeaderSize() const { return HasHeader ? Header.size() : 0; }
+
+void TTextStream::Reset() {
+  MyPosition = static_cast<std::int64_t>(HeaderSize());
+  EndeErreicht = IOResult != 0 || MyPosition >= MySize;
+}
+
+void TTextStream::ReadLn(std::string& line) {
+  line.clear();
+  if (IOResult == 0 && MyPosition < MySize) {
+    if (IsUniCode) {
+      ReadUtf16Line(line);
+    } else {
+      ReadBytesLine(line);
+    }
+  }
+  EndeErreicht = IOResult != 0 || MyPosition >= MySize;
+}
+
+void TTextStream::ReadBytesLine(std::string& line) {
+  std::size_t start = static_cast<std::size_t>(MyPosition);
+  std::size_t end = start;
+  while (end < data_.size() && data_[end] != '\n' && data_[end] != '\r') ++end;
+  line.assign(data_, start, end - start);
+  std::size_t next = end;
+  if (next < data_.size()) {
+    // CR LF is one line end; a lone CR or LF is one too.
+    next += (data_[next] == '\r' && next + 1 < data_.size() && data_[next + 1] == '\n') ? 2 : 1;
+  }
+  MyPosition = static_cast<std::int64_t>(next);
+}
+
+void TTextStream::ReadUtf16Line(std::string& line) {
+  std::size_t start = static_cast<std::size_t>(MyPosition);
+  std::size_t end = start;
+  auto breakAt = [this](std::size_t i) {
+    return IsLineBreakUnit(static_cast<unsigned char>(data_[i]),
+                           static_cast<unsigned char>(data_[i + 1]));
+  };
+  while (end < data_.size() && !breakAt(end)) end += 2;
+  AppendUtf16LeAsWtf8(data_.data() + start, (end - start) / 2, line);
+  std::size_t next = end;
+  if (next < data_.size()) {
+    bool crLf = data_[next] == '\r' && next + 2 < data_.size() && data_[next + 2] == '\n' &&
+                data_[next + 3] == 0;
+    next += crLf ? 4 : 2;
+  }
+  MyPosition = static_cast<std::int64_t>(next);
+}
+
+void TTextStream::WriteStr(std::string_view line) {
+  if (!Geschrieben) {
+    if (HasHeader) data_ += Header;
+    Geschrieben = true;
+  }
+  if (IsUniCode) {
+    AppendWtf8AsUtf16Le(line, data_);
+  } else {
+    data_ += line;
+  }
+  if (!line.empty()) endsWithLineEnd_ = false;
+  MySize = static_cast<std::int64_t>(data_.size());
+  saved_ = false;
+}
+
+void TTextStream::WriteStrLF(std::string_view line) {
+  WriteStr(line);
+  data_ += IsUniCode ? kCrLfUtf16 : kCrLf;
+  endsWithLineEnd_ = true;
+  MySize = static_cast<std::int64_t>(data_.size());
+}
+
+void TTextStream::CopyEncodingFrom(const TTextStream& reader) {
+  HasHeader = reader.HasHeader;
+  IsUniCode = reader.IsUniCode;
+  Header = reader.Header;
+  EndeKorrektur = reader.EndeKorrektur;
+}
+
+std::string TTextStream::Bytes() const {
+  if (MyFileMode == kReaderMode) return data_;
+  std::string bytes;
+  // A file that held only its mark keeps it, though no line was written.
+  if (HasHeader && !Geschrieben) bytes = Header;
+  bytes += data_;
+  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.erase(bytes.size() - LineEndSize());
+  return bytes;
+}
+
+int TTextStream::Save() {
+  int err = inMemory_ ? 0 : WriteWholeFile(DateiName, Bytes());
+  if (err == 0) saved_ = true;
+  return err;
+}
+
+}  // namespace kv
