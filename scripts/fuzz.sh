@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Fuzzes the line cleaner and the two text stream classes for FUZZ_SECONDS.
+# Fuzzes the line cleaner, the UTF-8 line file and the source text stream for
+# FUZZ_SECONDS in all (default 60), split between the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
+targets=(fuzz_scanner fuzz_text_stream)
+per_target=$(( seconds / ${#targets[@]} ))
+if [ "$per_target" -lt 1 ]; then per_target=1; fi
+
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANTIS_FUZZ=ON -DKORVANTIS_TESTS=OFF -DKORVANTIS_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_scanner
-mkdir -p build-fuzz/corpus
-echo "Fuzzing the scanner and the text streams for ${seconds} s"
-build-fuzz/fuzz/fuzz_scanner -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-  build-fuzz/corpus fuzz/seeds 2>build-fuzz/fuzz.log || { tail -50 build-fuzz/fuzz.log; exit 1; }
-grep -E '^stat::number_of_executed_units' build-fuzz/fuzz.log || true
+cmake --build build-fuzz --target "${targets[@]}"
+
+for target in "${targets[@]}"; do
+  seeds="fuzz/seeds/${target#fuzz_}"
+  corpus="build-fuzz/corpus/${target}"
+  mkdir -p "$corpus"
+  echo "Fuzzing ${target} for ${per_target} s"
+  if ! "build-fuzz/fuzz/${target}" -max_total_time="$per_target" -max_len=65536 \
+      -print_final_stats=1 "$corpus" "$seeds" >"build-fuzz/${target}.log" 2>&1; then
+    tail -60 "build-fuzz/${target}.log"
+    echo "fuzzing ${target} found a fault (inputs in build-fuzz/, log above)"
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units' "build-fuzz/${target}.log" || true
+done

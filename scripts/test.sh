@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --build build
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
