@@ -58,8 +58,12 @@ class ConditionalEvaluator {
   bool DepthOverflowed() const { return depthOverflowSeen_; }
 
  private:
-  std::vector<std::string> symbols_;
   struct Level { bool active; bool taken; };
+
+  void Push(bool condition);
+  void RecomputeOverall();
+
+  std::vector<std::string> symbols_;
   std::array<Level, kMaxDepth + 1> levels_{};
   int depth_ = 0;
   int overflowDepth_ = 0;  // levels opened beyond kMaxDepth, all taken as true
