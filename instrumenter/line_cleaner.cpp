@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "instrumenter/ascii_text.h"
 #include "instrumenter/conditional_evaluator.h"
 
 namespace kv {
@@ -31,22 +32,12 @@ constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClasses();
 
 std::uint8_t ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // "THREAD" in any case right after the T at `i`.
 bool TThreadAt(const char* w, std::size_t n, std::size_t i) {
   static constexpr char kRest[] = "THREAD";
-  if (n - i < 7 || Upper(w[i + 1]) != 'T') return false;
+  if (n - i < 7) return false;
   for (std::size_t k = 0; k < 6; ++k)
-    if (Upper(w[i + 1 + k]) != kRest[k]) return false;
+    if (ToUpperAscii(w[i + 1 + k]) != kRest[k]) return false;
   return true;
 }
 
@@ -111,7 +102,7 @@ class LineCleaner::LineScan {
   bool WordAt(std::size_t i, std::string_view upperWord) const {
     if (i > n_ || n_ - i < upperWord.size()) return false;
     for (std::size_t k = 0; k < upperWord.size(); ++k)
-      if (Upper(w_[i + k]) != upperWord[k]) return false;
+      if (ToUpperAscii(w_[i + k]) != upperWord[k]) return false;
     return true;
   }
   std::string_view Text(std::size_t from, std::size_t to) const {
@@ -193,8 +184,8 @@ void LineCleaner::FollowEvaluator(const ConditionalEvaluator& evaluator, bool af
 std::string_view LineCleaner::DirectiveText(const LineScan& scan, std::size_t from,
                                             std::size_t to) {
   directiveText_.assign(from < to ? scan.Text(from, to) : std::string_view{});
-  for (char& c : directiveText_) c = Upper(c);
-  return Trimmed(directiveText_);
+  for (char& c : directiveText_) c = ToUpperAscii(c);
+  return TrimBlanks(directiveText_);
 }
 
 std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evaluator) {
@@ -364,7 +355,7 @@ std::size_t LineCleaner::FullDirective(LineScan& scan, std::size_t p,
     }
     return finish();
   }
-  if (closed && !IsBlank(scan.At(body))) {
+  if (closed && !IsBlankChar(scan.At(body))) {
     if (!inactive_) {
       const std::string_view switchText = text(0);
       if (!switchText.empty()) evaluator.SwitchDirective(switchText);
@@ -411,7 +402,7 @@ std::string IncludeName(std::string_view line, std::size_t pos) {
     name.resize(shut);
     name[open] = ' ';
   }
-  name = std::string(Trimmed(name));
+  name = std::string(TrimBlanks(name));
   // A network path keeps its leading double backslash and everything after it.
   if (name.starts_with("\\\\")) return name;
   std::string reduced;
