@@ -33,6 +33,18 @@ class LineCleaner {
   void ClearThreadsUsed() { threadsUsed_ = false; }
 
  private:
+  class LineScan;
+  // The character scan of both cleaners; `evaluator` is null for the plain one.
+  std::size_t Scan(std::string& cleaned, ConditionalEvaluator* evaluator);
+  // Classifies and blanks the directive at `p`; returns where the scan goes on.
+  std::size_t FullDirective(LineScan& scan, std::size_t p, ConditionalEvaluator& evaluator,
+                            std::size_t& include);
+  std::size_t PlainDirective(LineScan& scan, std::size_t p, std::size_t& include);
+  void FollowEvaluator(const ConditionalEvaluator& evaluator, bool afterEndIf);
+  // Upper-cased, trimmed text of [from, to), kept in directiveText_.
+  std::string_view DirectiveText(const LineScan& scan, std::size_t from, std::size_t to);
+
+  std::string directiveText_;  // reused, so directives do not allocate per line
   bool inBrace_ = false;
   bool inParen_ = false;
   bool inactive_ = false;

@@ -1,0 +1,417 @@
+#include "instrumenter/line_cleaner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "instrumenter/ascii_text.h"
+#include "instrumenter/conditional_evaluator.h"
+
+namespace kv {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// Byte classes for the one-pass look at a line.
+enum : std::uint8_t {
+  kOpener = 1,       // { ( / ' — may start a comment, literal or directive
+  kTab = 2,
+  kThreadStart = 4,  // T t — may start TTHREAD
+};
+
+constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned char c : {'{', '(', '/', '\''}) table[c] = kOpener;
+  table[static_cast<unsigned char>('\t')] = kTab;
+  table[static_cast<unsigned char>('T')] = kThreadStart;
+  table[static_cast<unsigned char>('t')] = kThreadStart;
+  return table;
+}
+constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClasses();
+
+std::uint8_t ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
+
+// "THREAD" in any case right after the T at `i`.
+bool TThreadAt(const char* w, std::size_t n, std::size_t i) {
+  static constexpr char kRest[] = "THREAD";
+  if (n - i < 7) return false;
+  for (std::size_t k = 0; k < 6; ++k)
+    if (ToUpperAscii(w[i + 1 + k]) != kRest[k]) return false;
+  return true;
+}
+
+bool MentionsTThread(std::string_view w) {
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if ((ClassOf(w[i]) & kThreadStart) && TThreadAt(w.data(), w.size(), i)) return true;
+  return false;
+}
+
+// Copies `line` into `cleaned` with tabs as blanks, in one pass that also tells
+// whether the line needs the character scan and whether it mentions TTHREAD.
+bool CopyAndLook(std::string_view line, std::string& cleaned, bool lookForThread,
+                 bool& threadSeen) {
+  cleaned.assign(line.data(), line.size());
+  char* w = cleaned.data();
+  const std::size_t n = cleaned.size();
+  bool needsScan = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t cls = ClassOf(w[i]);
+    if (cls == 0) continue;
+    if (cls & kTab) {
+      w[i] = ' ';
+    } else if (cls & kOpener) {
+      const char next = i + 1 < n ? w[i + 1] : ' ';
+      const char c = w[i];
+      if (c == '{' || c == '\'' || (c == '(' && next == '*') || (c == '/' && next == '/'))
+        needsScan = true;
+    } else if (lookForThread && !threadSeen && TThreadAt(w, n, i)) {
+      threadSeen = true;
+    }
+  }
+  return needsScan;
+}
+
+// An include directive counts only on a line without "=" or ";": inside a
+// declaration or statement it is left alone.
+std::size_t ApplyIncludeRule(std::string_view line, std::size_t include) {
+  if (include != npos && line.find_first_of("=;") != npos) return npos;
+  return include;
+}
+
+// Stands for a condition whose text runs on to a later line: the evaluator
+// takes any expression it cannot read as true.
+constexpr std::string_view kUnreadableCondition = "?";
+
+}  // namespace
+
+// The working copy of one line during the scan. Reads past the end see a blank,
+// as if the line had one more. The search for a closing bracket remembers its
+// answer, so a long line of unclosed directives is still scanned in linear time.
+class LineCleaner::LineScan {
+ public:
+  explicit LineScan(std::string& cleaned) : w_(cleaned.data()), n_(cleaned.size()) {}
+
+  std::size_t Size() const { return n_; }
+  char At(std::size_t i) const { return i < n_ ? w_[i] : ' '; }
+  bool Pair(std::size_t i, char a, char b) const { return At(i) == a && At(i + 1) == b; }
+  bool DirectiveAt(std::size_t i) const {
+    return Pair(i, '{', '$') || (Pair(i, '(', '*') && At(i + 2) == '$');
+  }
+  // `upperWord` in any case at `i`, wholly inside the line.
+  bool WordAt(std::size_t i, std::string_view upperWord) const {
+    if (i > n_ || n_ - i < upperWord.size()) return false;
+    for (std::size_t k = 0; k < upperWord.size(); ++k)
+      if (ToUpperAscii(w_[i + k]) != upperWord[k]) return false;
+    return true;
+  }
+  std::string_view Text(std::size_t from, std::size_t to) const {
+    return std::string_view(w_ + from, to - from);
+  }
+
+  void Blank(std::size_t from, std::size_t to) {
+    if (to > from) std::memset(w_ + from, ' ', to - from);
+  }
+
+  std::size_t Find(std::size_t from, char c) const {
+    if (from >= n_) return npos;
+    const void* hit = std::memchr(w_ + from, c, n_ - from);
+    return hit ? static_cast<const char*>(hit) - w_ : npos;
+  }
+  // Position of the "*)" at or after `from`.
+  std::size_t FindStarParen(std::size_t from) const {
+    for (std::size_t i = Find(from, '*'); i != npos; i = Find(i + 1, '*'))
+      if (At(i + 1) == ')') return i;
+    return npos;
+  }
+
+  std::size_t NextBraceClose(std::size_t from) {
+    if (!(braceFrom_ <= from && (braceAt_ == npos || braceAt_ >= from))) {
+      braceFrom_ = from;
+      braceAt_ = Find(from, '}');
+    }
+    return braceAt_;
+  }
+  std::size_t NextParenClose(std::size_t from) {
+    if (!(parenFrom_ <= from && (parenAt_ == npos || parenAt_ >= from))) {
+      parenFrom_ = from;
+      parenAt_ = FindStarParen(from);
+    }
+    return parenAt_;
+  }
+
+ private:
+  char* w_;
+  std::size_t n_;
+  std::size_t braceFrom_ = npos, braceAt_ = npos;
+  std::size_t parenFrom_ = npos, parenAt_ = npos;
+};
+
+void LineCleaner::StartFile() {
+  inBrace_ = false;
+  inParen_ = false;
+  // A file that ended inside an inactive region must not blank the next file.
+  inactive_ = false;
+}
+
+std::size_t LineCleaner::CleanFull(std::string_view line, ConditionalEvaluator& evaluator,
+                                   std::string& cleaned) {
+  bool threadSeen = false;
+  const bool needsScan = CopyAndLook(line, cleaned, !threadsUsed_, threadSeen);
+  if (!needsScan && !inBrace_ && !inParen_ && evaluator.Depth() == 0) {
+    threadsUsed_ = threadsUsed_ || threadSeen;
+    return npos;
+  }
+  const std::size_t include = ApplyIncludeRule(line, Scan(cleaned, &evaluator));
+  if (!threadsUsed_ && MentionsTThread(cleaned)) threadsUsed_ = true;
+  return include;
+}
+
+std::size_t LineCleaner::CleanPlain(std::string_view line, std::string& cleaned) {
+  bool threadSeen = false;
+  const bool needsScan = CopyAndLook(line, cleaned, false, threadSeen);
+  if (!needsScan && !inBrace_ && !inParen_) return npos;
+  return ApplyIncludeRule(line, Scan(cleaned, nullptr));
+}
+
+void LineCleaner::FollowEvaluator(const ConditionalEvaluator& evaluator, bool afterEndIf) {
+  if (evaluator.Depth() > 0)
+    inactive_ = evaluator.Inactive();
+  else if (afterEndIf)
+    inactive_ = false;
+}
+
+std::string_view LineCleaner::DirectiveText(const LineScan& scan, std::size_t from,
+                                            std::size_t to) {
+  directiveText_.assign(from < to ? scan.Text(from, to) : std::string_view{});
+  for (char& c : directiveText_) c = ToUpperAscii(c);
+  return TrimBlanks(directiveText_);
+}
+
+std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evaluator) {
+  LineScan scan(cleaned);
+  const std::size_t n = scan.Size();
+  if (evaluator) FollowEvaluator(*evaluator, false);
+  std::size_t include = npos;
+  bool inString = false;  // a literal cannot span lines
+  std::size_t p = 0;
+  while (p < n) {
+    if (evaluator && inactive_) {
+      // Only directives survive in text the compiler skips.
+      std::size_t q = p;
+      while (q < n) {
+        while (q < n && !(ClassOf(scan.At(q)) & kOpener)) ++q;
+        if (q >= n || scan.DirectiveAt(q) || scan.Pair(q, '/', '/')) break;
+        ++q;
+      }
+      if (q >= n || scan.Pair(q, '/', '/')) {
+        scan.Blank(p, n);
+        p = n;
+      } else {
+        scan.Blank(p, q);
+        p = FullDirective(scan, q, *evaluator, include);
+      }
+    } else if (inParen_) {
+      const std::size_t close = scan.FindStarParen(p);
+      const std::size_t end = close == npos ? n : close + 2;
+      scan.Blank(p, end);
+      inParen_ = close == npos;
+      p = end;
+    } else if (inBrace_) {
+      const std::size_t close = scan.Find(p, '}');
+      const std::size_t end = close == npos ? n : close + 1;
+      scan.Blank(p, end);
+      inBrace_ = close == npos;
+      p = end;
+    } else if (inString) {
+      // The closing quote stays; a doubled quote closes and reopens at once.
+      const std::size_t close = scan.Find(p, '\'');
+      scan.Blank(p, close == npos ? n : close);
+      inString = false;
+      p = close == npos ? n : close + 1;
+    } else {
+      while (p < n && !(ClassOf(scan.At(p)) & kOpener)) ++p;
+      if (p >= n) break;
+      const char c = scan.At(p);
+      if (scan.Pair(p, '/', '/')) {
+        scan.Blank(p, n);
+        p = n;
+      } else if (evaluator && scan.DirectiveAt(p) && c == '(') {
+        p = FullDirective(scan, p, *evaluator, include);
+      } else if (!evaluator && c == '(' && scan.At(p + 1) == '*') {
+        p = PlainDirective(scan, p, include);
+      } else if (scan.Pair(p, '(', '*')) {
+        scan.Blank(p, p + 2);
+        inParen_ = true;
+        p += 2;
+      } else if (c == '\'') {
+        inString = true;
+        ++p;
+      } else if (c == '{' && scan.At(p + 1) != '$') {
+        scan.Blank(p, p + 1);
+        inBrace_ = true;
+        ++p;
+      } else if (c == '{') {
+        p = evaluator ? FullDirective(scan, p, *evaluator, include)
+                      : PlainDirective(scan, p, include);
+      } else {
+        ++p;
+      }
+    }
+  }
+  return include;
+}
+
+std::size_t LineCleaner::FullDirective(LineScan& scan, std::size_t p,
+                                       ConditionalEvaluator& evaluator, std::size_t& include) {
+  const std::size_t n = scan.Size();
+  const bool brace = scan.At(p) == '{';
+  const std::size_t body = p + (brace ? 2 : 3);
+  const std::size_t close = brace ? scan.NextBraceClose(body) : scan.NextParenClose(body);
+  const bool closed = close != npos;
+  const std::size_t inner = closed ? close : n;
+  const std::size_t end = closed ? close + (brace ? 1 : 2) : n;
+  auto is = [&](std::string_view word) { return scan.WordAt(body, word); };
+  auto text = [&](std::size_t skip) { return DirectiveText(scan, body + skip, inner); };
+  // Blanks the directive; one whose closing bracket is on a later line turns
+  // into a comment of its own kind, so its continuation is blanked too.
+  auto finish = [&]() {
+    scan.Blank(p, end);
+    if (!closed && !inactive_) (brace ? inBrace_ : inParen_) = true;
+    return end;
+  };
+  // An opener continued on the next line: its condition cannot be read, and
+  // counting it keeps the condition stack balanced for the $ENDIF to come.
+  auto unreadable = [&](bool elseIf) {
+    if (elseIf)
+      evaluator.ElseIf(kUnreadableCondition);
+    else
+      evaluator.If(kUnreadableCondition);
+    FollowEvaluator(evaluator, false);
+    return finish();
+  };
+
+  if (closed && (is("IFNDEF ") || is("IFDEF "))) {
+    if (is("IFNDEF "))
+      evaluator.IfNotDefined(text(7));
+    else
+      evaluator.IfDefined(text(6));
+    FollowEvaluator(evaluator, false);
+    return finish();
+  }
+  if (is("I ") || is("INCLUDE ")) {
+    if (!inactive_) include = body + (is("I ") ? 2 : 8);
+    return finish();
+  }
+  if (is("ENDIF") || is("IFEND")) {
+    evaluator.EndIf();
+    FollowEvaluator(evaluator, true);
+    return closed ? finish() : n;  // unclosed: the rest stays as it is
+  }
+  if (is("IFOPT")) {
+    if (!closed) return unreadable(false);
+    const std::string_view switchText = text(5);
+    if (switchText.empty()) {
+      scan.Blank(p, p + 1);
+      return p + 1;
+    }
+    evaluator.IfOption(switchText);
+    FollowEvaluator(evaluator, false);
+    return finish();
+  }
+  if (is("ELSEIF")) {
+    if (!closed) return unreadable(true);
+    const std::string_view expression = text(6);
+    if (!expression.empty()) {
+      evaluator.ElseIf(expression);
+      FollowEvaluator(evaluator, false);
+      return finish();
+    }
+  }
+  if (is("IF")) {
+    if (!closed) return unreadable(false);
+    const std::string_view expression = text(2);
+    if (!expression.empty()) {
+      evaluator.If(expression);
+      FollowEvaluator(evaluator, false);
+      return finish();
+    }
+  }
+  if (is("ELSE")) {
+    evaluator.Else();
+    FollowEvaluator(evaluator, false);
+    return finish();
+  }
+  if (!inactive_ && (is("DEFINE") || is("UNDEF"))) {
+    const bool define = is("DEFINE");
+    if (closed) {
+      const std::string_view symbol = text(define ? 6 : 5);
+      if (!symbol.empty()) {
+        if (define)
+          evaluator.Define(symbol);
+        else
+          evaluator.Undefine(symbol);
+      }
+    }
+    return finish();
+  }
+  if (closed && !IsBlankChar(scan.At(body))) {
+    if (!inactive_) {
+      const std::string_view switchText = text(0);
+      if (!switchText.empty()) evaluator.SwitchDirective(switchText);
+    }
+    return finish();
+  }
+  // Fits nothing: the bracket stays and the scan resumes after the dollar sign.
+  return body;
+}
+
+std::size_t LineCleaner::PlainDirective(LineScan& scan, std::size_t p, std::size_t& include) {
+  const std::size_t n = scan.Size();
+  const bool brace = scan.At(p) == '{';
+  const std::size_t open = brace ? 2 : 3;
+  const bool shortForm = scan.WordAt(p + open, "I ");
+  if (shortForm || scan.WordAt(p + open, "INCLUDE ")) {
+    include = p + open + (shortForm ? 2 : 8);
+    const std::size_t close =
+        brace ? scan.NextBraceClose(p + open) : scan.NextParenClose(p + open);
+    const std::size_t end = close == npos ? n : close + (brace ? 1 : 2);
+    scan.Blank(p, end);
+    if (close == npos) (brace ? inBrace_ : inParen_) = true;
+    return end;
+  }
+  if (brace) return p + 2;  // other "{$" directives stay visible
+  // Any other "(*", directive or not, opens a comment.
+  scan.Blank(p, p + 2);
+  inParen_ = true;
+  return p + 2;
+}
+
+std::string IncludeName(std::string_view line, std::size_t pos) {
+  if (pos >= line.size()) return {};
+  const std::string_view rest = line.substr(pos);
+  // The directive ends at whichever closing bracket comes first; quotes or
+  // brackets in a comment after it must not reach into the name.
+  const std::size_t close = std::min(rest.find('}'), rest.find("*)"));
+  if (close == npos) return {};
+  std::string name(rest.substr(0, close));
+  const std::size_t open = name.find('\'');
+  if (open != npos) {
+    const std::size_t shut = name.find('\'', open + 1);
+    if (shut == npos) return {};
+    name.resize(shut);
+    name[open] = ' ';
+  }
+  name = std::string(TrimBlanks(name));
+  // A network path keeps its leading double backslash and everything after it.
+  if (name.starts_with("\\\\")) return name;
+  std::string reduced;
+  reduced.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    reduced += name[i];
+    if (name[i] == '\\' && i + 1 < name.size() && name[i + 1] == '\\') ++i;
+  }
+  return reduced;
+}
+
+}  // namespace kv
