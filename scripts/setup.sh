@@ -9,7 +9,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
-  fpc fpc-source
+  fp-compiler fp-units-rtl fp-units-base fp-units-fcl fpc-source-3.2.2
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
