@@ -243,27 +243,28 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       while (p < n && !(ClassOf(scan.At(p)) & kMayOpen)) ++p;
       if (p >= n) break;
       const char c = scan.At(p);
-      if (scan.Pair(p, '/', '/')) {
-        scan.Blank(p, n);
-        p = n;
-      } else if (evaluator && scan.DirectiveAt(p) && c == '(') {
-        p = FullDirective(scan, p, *evaluator, include);
-      } else if (!evaluator && c == '(' && scan.At(p + 1) == '*') {
-        p = PlainDirective(scan, p, include);
-      } else if (scan.Pair(p, '(', '*')) {
-        scan.Blank(p, p + 2);
-        inParen_ = true;
-        p += 2;
+      const char next = scan.At(p + 1);
+      if (c == '/') {
+        if (next == '/') {
+          scan.Blank(p, n);
+          p = n;
+        } else {
+          ++p;
+        }
       } else if (c == '\'') {
         inString = true;
         ++p;
-      } else if (c == '{' && scan.At(p + 1) != '$') {
+      } else if (scan.DirectiveAt(p)) {
+        p = evaluator ? FullDirective(scan, p, *evaluator, include)
+                      : PlainDirective(scan, p, include);
+      } else if (c == '(' && next == '*') {
+        scan.Blank(p, p + 2);
+        inParen_ = true;
+        p += 2;
+      } else if (c == '{') {
         scan.Blank(p, p + 1);
         inBrace_ = true;
         ++p;
-      } else if (c == '{') {
-        p = evaluator ? FullDirective(scan, p, *evaluator, include)
-                      : PlainDirective(scan, p, include);
       } else {
         ++p;
       }
