@@ -4,7 +4,7 @@
 // so the seam costs the shipped probes nothing.
 #include <cstdint>
 
-#ifdef KV_RUNTIME_TEST_CLOCK
+#ifdef KV_RUNTIME_TEST_BUILD
 #include "runtime/test_clock.h"
 #else
 #include <time.h>
@@ -14,7 +14,7 @@
 namespace kv {
 
 inline std::int64_t ReadTimeStampCounter() {
-#ifdef KV_RUNTIME_TEST_CLOCK
+#ifdef KV_RUNTIME_TEST_BUILD
   return test_clock::ReadCounter();
 #else
   return static_cast<std::int64_t>(__rdtsc());
@@ -23,7 +23,7 @@ inline std::int64_t ReadTimeStampCounter() {
 
 // Milliseconds of a monotonic clock (the tick count of the calibration).
 inline std::int64_t ReadTickCountMs() {
-#ifdef KV_RUNTIME_TEST_CLOCK
+#ifdef KV_RUNTIME_TEST_BUILD
   return test_clock::ReadTickMs();
 #else
   timespec ts;

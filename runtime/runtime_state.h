@@ -102,9 +102,6 @@ struct TimingState {
   std::int64_t ContinueTimeKorr = 0;
   double Mhz = 0;
   std::int32_t HighestSlot = 0;
-  // While ProfAppendResults closes the open calls, exits act on this slot.
-  bool ClosingOut = false;
-  std::int32_t ClosingSlot = 0;
 };
 
 extern RunOptions gOptions;

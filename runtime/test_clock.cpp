@@ -1,5 +1,5 @@
 // Only the test build of the runtime carries the simulated clocks.
-#ifdef KV_RUNTIME_TEST_CLOCK
+#ifdef KV_RUNTIME_TEST_BUILD
 #include "runtime/test_clock.h"
 
 #include <atomic>

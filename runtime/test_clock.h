@@ -1,5 +1,5 @@
 #pragma once
-// Simulated clocks for the test build of the runtime (KV_RUNTIME_TEST_CLOCK).
+// Simulated clocks for the test build of the runtime (KV_RUNTIME_TEST_BUILD).
 // Every read of the counter moves it on by the step per read; every read of
 // the tick count moves the tick on by 1 ms and the counter by the cycles per ms.
 #include <cstdint>

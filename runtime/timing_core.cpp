@@ -154,7 +154,7 @@ std::int32_t FindOrClaimSlot(std::uint32_t threadId) {
   return -1;
 }
 
-void ExitAt(std::uint32_t number, std::int64_t t) {
+void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot) {
   if (!Measuring()) return;
   const bool threads = gOptions.Threads;
   if (threads) gLock.Lock();
@@ -168,8 +168,8 @@ void ExitAt(std::uint32_t number, std::int64_t t) {
   if (r.Activating) SetActivationWord(ActivationWord() - 1);
 
   std::int32_t slot = 0;
-  if (gTiming.ClosingOut) {
-    slot = gTiming.ClosingSlot;
+  if (closeSlot >= 0) {
+    slot = closeSlot;
   } else if (threads) {
     slot = FindOwnSlot(CurrentThreadId());
     // A thread without a slot has no open measured call: nothing to close.

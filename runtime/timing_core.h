@@ -25,8 +25,10 @@ std::int32_t FindOwnSlot(std::uint32_t threadId);
 // 32 are taken.
 std::int32_t FindOrClaimSlot(std::uint32_t threadId);
 
-// Exit of a routine at the time stamp t, taken by the caller as its first action.
-void ExitAt(std::uint32_t number, std::int64_t t);
+// Exit of a routine at the time stamp t, taken by the caller as its first
+// action. The exit acts on the calling thread's slot, or on closeSlot when the
+// result writer closes the open calls of every slot.
+void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot = -1);
 
 // One caller list slot per routine, or none (call-graph data off).
 void AllocateCallerLists();
