@@ -5,6 +5,7 @@
 
 #include "runtime/executable_path.h"
 #include "runtime/exports.h"
+#include "runtime/post_mortem.h"
 #include "runtime/procedure_list.h"
 #include "runtime/result_writer.h"
 #include "runtime/run_options.h"
@@ -57,9 +58,11 @@ void ProfGlobalInit2() {
     ResetTimingCore();
     CreateEmptyResultFiles();
   }
+  if (gOptions.PostMortem) CreatePostMortemFile();
   LoadProcedureList();
   if (!gOptions.PostMortem && gOptions.Deactivate) ReadDeactivationList();
   if (gOptions.AutoStart == 1) ProfActivate();
+  if (gOptions.PostMortem) InstallPostMortemHandler();
 }
 
 void ProfUnInitTimer() {
