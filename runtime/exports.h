@@ -14,6 +14,7 @@ extern "C" {
 // Timing core.
 KV_EXPORT std::int64_t ProfRDTSC();
 KV_EXPORT std::int64_t ProfStop();
+// self: the address of the method's Self (the probe passes @self), or nil.
 KV_EXPORT void ProfEnter(void* self, std::uint32_t numberAndStamp);
 KV_EXPORT void ProfExit(std::uint32_t number);
 KV_EXPORT void StopCounting();

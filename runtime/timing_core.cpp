@@ -21,6 +21,13 @@ KV_TLS bool tlsWaiting = false;
 
 inline std::int16_t GroupOrNone(std::int16_t group) { return group != 0 ? group : -1; }
 
+// The probes pass @self, the address of the method's Self parameter, which is
+// another address in every method; the object is what it points to.
+inline bool SameObject(const void* selfAddressA, const void* selfAddressB) {
+  return selfAddressA != nullptr && selfAddressB != nullptr &&
+         *static_cast<const void* const*>(selfAddressA) == *static_cast<const void* const*>(selfAddressB);
+}
+
 inline bool CountsInSlot(std::int32_t slot) { return !(gOptions.MainThreadOnly && slot != 0); }
 
 void ResetFrame(CallFrame& f) { f = CallFrame{0, 0, 0, nullptr, -1, 0, 0}; }
@@ -208,7 +215,7 @@ void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot) {
   const bool deactivated = r.Deactivated != 0;
   const bool inherited = !deactivated && gOptions.Inherited && d > 1 &&
                          parent.Group == s.CurrentGroup && parent.Number != n &&
-                         parent.Self == top.Self && top.Self != nullptr;
+                         SameObject(parent.Self, top.Self);
 
   if (!deactivated && !inherited && n != kWaitingRoutine) {
     if (s.RecursiveFrames > 0)

@@ -82,10 +82,13 @@ TEST_F(TimingCore, InheritedCallFoldsIntoTheCallingMethod) {
   Configure(o);
   gRoutines[3].Group = 7;  // TB.Create
   gRoutines[4].Group = 7;  // TA.Create
+  // Each method passes the address of its own Self parameter.
   int object = 0;
-  Enter(3, &object);
+  void* selfOfB = &object;
+  void* selfOfA = &object;
+  Enter(3, &selfOfB);
   Work(10);
-  Enter(4, &object);
+  Enter(4, &selfOfA);
   Work(5);
   Exit(4);
   Work(3);
@@ -104,9 +107,11 @@ TEST_F(TimingCore, SameGroupOnAnotherObjectIsAnOrdinaryCall) {
   gRoutines[3].Group = 7;
   gRoutines[4].Group = 7;
   int a = 0, b = 0;
-  Enter(3, &a);
+  void* selfA = &a;
+  void* selfB = &b;
+  Enter(3, &selfA);
   Work(10);
-  Enter(4, &b);
+  Enter(4, &selfB);
   Work(5);
   Exit(4);
   Exit(3);
