@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include <string>
+#include <tuple>
 
 #include "viewer/shell_sort.h"
 
@@ -38,18 +39,22 @@ NumericKeys KeysFor(int code) {
 }
 
 std::vector<int> AlphaOrder(const RunModel& model, int code) {
-  // Upper-case (first, second) keys once per record rather than per comparison.
-  std::vector<std::pair<std::string, std::string>> keys(static_cast<std::size_t>(model.N) + 1);
-  for (int i = 1; i <= model.N; ++i) {
-    const TMessDaten& r = model.Record(i);
-    std::string klass = AsciiUpper(r.Text(ColClass));
-    std::string method = AsciiUpper(r.Text(ColMethod));
-    keys[i] = code == 3 ? std::make_pair(klass, method) : std::make_pair(method, klass);
+  // Upper-case texts once per record, compared through their ranks.
+  std::vector<std::string> classes(static_cast<std::size_t>(model.N));
+  std::vector<std::string> methods(static_cast<std::size_t>(model.N));
+  for (int i = 0; i < model.N; ++i) {
+    classes[i] = AsciiUpper(model.Record(i + 1).Text(ColClass));
+    methods[i] = AsciiUpper(model.Record(i + 1).Text(ColMethod));
   }
-  std::vector<int> order(static_cast<std::size_t>(model.N));
+  auto classRank = OrdinalRanks(model.N, [&](int i) -> std::string_view { return classes[i]; });
+  auto methodRank = OrdinalRanks(model.N, [&](int i) -> std::string_view { return methods[i]; });
+  std::vector<int32_t> order(static_cast<std::size_t>(model.N));
   std::iota(order.begin(), order.end(), 1);
-  ShellSort(order, 0, model.N - 1, [&](int a, int b) { return keys[a] > keys[b]; });
-  return order;
+  ShellSortByKey(order, 0, model.N - 1, [&](int32_t n) {
+    return code == 3 ? std::make_pair(classRank[n - 1], methodRank[n - 1])
+                     : std::make_pair(methodRank[n - 1], classRank[n - 1]);
+  });
+  return {order.begin(), order.end()};
 }
 
 }  // namespace
@@ -68,14 +73,12 @@ std::vector<int> DetailsOrder(const RunModel& model, int code) {
     return k.secondary ? r.Value(k.secondary) : r.NamePosition();
   };
   // Ascending by (primary, secondary, name position descending); shown from the end.
-  ShellSort(order, 0, model.N - 1, [&](int a, int b) {
-    const TMessDaten& ra = model.Record(a);
-    const TMessDaten& rb = model.Record(b);
-    if (primary(ra) != primary(rb)) return primary(ra) > primary(rb);
-    if (secondary(ra) != secondary(rb)) return secondary(ra) > secondary(rb);
-    return ra.NamePosition() < rb.NamePosition();
+  std::vector<int32_t> index(order.begin(), order.end());
+  ShellSortByKey(index, 0, model.N - 1, [&](int32_t n) {
+    const TMessDaten& r = model.Record(n);
+    return std::make_tuple(primary(r), secondary(r), -r.NamePosition());
   });
-  return {order.rbegin(), order.rend()};
+  return {index.rbegin(), index.rend()};
 }
 
 void FillMethodRow(const RunModel& model, int n, GridRow& row,

@@ -1,9 +1,11 @@
 #include "viewer/number_format.h"
 
-#include <cfenv>
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -53,46 +55,51 @@ double RoundHalfEven(double value) {
 std::string NumberFormat::Format(double value, int decimals) const {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(value)) value = 0;
+  // to_chars rounds the exact binary value to nearest, ties to even, as printf does.
   char buffer[400];
-  // printf rounds the exact binary value to nearest, ties to even.
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string digits(buffer);
-  std::string sign;
-  if (!digits.empty() && digits[0] == '-') {
-    sign = "-";
-    digits.erase(0, 1);
-  }
-  std::string fraction;
-  if (auto dot = digits.find('.'); dot != std::string::npos) {
-    fraction = digits.substr(dot + 1);
-    digits.resize(dot);
-  }
-  std::string grouped;
-  if (grouping.empty() || thousands.empty()) {
-    grouped = digits;
-  } else {
-    // Walk the integer digits from the right, cutting groups as the grouping says;
-    // its last size repeats, and CHAR_MAX or a non-positive size stops grouping.
-    std::string reversed;
-    std::size_t g = 0;
-    int inGroup = 0;
-    int size = grouping[0];
-    for (std::size_t i = digits.size(); i-- > 0;) {
-      bool grouping_on = size > 0 && size != CHAR_MAX;
-      if (grouping_on && inGroup == size) {
-        reversed.append(thousands.rbegin(), thousands.rend());
-        inGroup = 0;
-        if (g + 1 < grouping.size()) size = grouping[++g];
-      }
-      reversed += digits[i];
-      ++inGroup;
-    }
-    grouped.assign(reversed.rbegin(), reversed.rend());
-  }
-  std::string out = sign + grouped;
-  if (!fraction.empty()) out += decimal + fraction;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                 decimals);
+  if (ec != std::errc()) return "0";
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  std::string_view digits = text.substr(0, text.find('.'));
+  std::string_view fraction =
+      digits.size() < text.size() ? text.substr(digits.size() + 1) : std::string_view();
   // "-0" and "-0.000" read as noise; show zero unsigned.
-  if (!sign.empty() && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);
+  if (negative && text.find_first_of("123456789") == std::string_view::npos) negative = false;
+
+  std::string out;
+  out.reserve(text.size() + 8 + digits.size() / 3 * thousands.size());
+  if (negative) out += '-';
+  if (grouping.empty() || thousands.empty() || grouping[0] <= 0 || grouping[0] == CHAR_MAX) {
+    out.append(digits);
+  } else {
+    // Group sizes from the right: the grouping's last size repeats, and CHAR_MAX
+    // or a non-positive size ends grouping. Cut points are found first, then the
+    // digits are copied left to right.
+    std::vector<std::size_t> cuts;  // digit counts from the right where a separator goes
+    std::size_t from_right = 0;
+    for (std::size_t g = 0;; g = std::min(g + 1, grouping.size() - 1)) {
+      int size = grouping[g];
+      if (size <= 0 || size == CHAR_MAX) break;
+      from_right += static_cast<std::size_t>(size);
+      if (from_right >= digits.size()) break;
+      cuts.push_back(from_right);
+    }
+    std::size_t pos = 0;
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+      std::size_t cut = digits.size() - *it;
+      out.append(digits.substr(pos, cut - pos));
+      out += thousands;
+      pos = cut;
+    }
+    out.append(digits.substr(pos));
+  }
+  if (!fraction.empty()) {
+    out += decimal;
+    out.append(fraction);
+  }
   return out;
 }
 

@@ -52,11 +52,11 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
   }
   model.ResetIndex();
   std::vector<int32_t>& index = model.index;
-  ShellSort(index, 0, model.N - 1, [&](int a, int b) {
-    const TMessDaten& ra = model.Record(a);
-    const TMessDaten& rb = model.Record(b);
-    int cmp = ra.name.compare(rb.name);
-    return cmp > 0 || (cmp == 0 && ra.Value(ColRTSum) > rb.Value(ColRTSum));
+  std::vector<int32_t> keyRank = OrdinalRanks(model.N, [&](int i) -> std::string_view {
+    return model.Record(i + 1).name;
+  });
+  ShellSortByKey(index, 0, model.N - 1, [&](int32_t n) {
+    return std::make_pair(keyRank[n - 1], model.Record(n).Value(ColRTSum));
   });
   // Methods outside classes form no class.
   int lo = 0;
@@ -76,9 +76,7 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
     model.Record(representative).summe += static_cast<int64_t>(std::trunc(r.Value(ColRTSum)));
   }
   if (groups == 0) return;
-  ShellSort(index, lo, model.N - 1, [&](int a, int b) {
-    return model.Record(a).summe > model.Record(b).summe;
-  });
+  ShellSortByKey(index, lo, model.N - 1, [&](int32_t n) { return model.Record(n).summe; });
   const int k = std::min(kRankingRows, groups);
   int rank = 0;
   for (int taken = 1; taken <= k; ++taken) {
@@ -103,21 +101,20 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
 
 void SortIndexForRanking(RunModel& model, RankingKey key) {
   model.ResetIndex();
-  auto moveBehind = [&](int a, int b) {
-    const TMessDaten& ra = model.Record(a);
-    const TMessDaten& rb = model.Record(b);
+  // One key shape for all three: (primary, secondary); the secondary is 0 where
+  // the ranking has none, which leaves equal primaries to the sort.
+  ShellSortByKey(model.index, 0, model.N - 1, [&](int32_t n) {
+    const TMessDaten& r = model.Record(n);
     switch (key) {
       case RankingKey::RTSum:
-        return ra.Value(ColRTSum) > rb.Value(ColRTSum);
+        return std::make_pair(r.Value(ColRTSum), 0.0);
       case RankingKey::RTSumChild:
-        return ra.Value(ColRTSumChild) > rb.Value(ColRTSumChild);
+        return std::make_pair(r.Value(ColRTSumChild), 0.0);
       case RankingKey::Calls:
         break;
     }
-    return ra.Value(ColCalls) > rb.Value(ColCalls) ||
-           (ra.Value(ColCalls) == rb.Value(ColCalls) && ra.Value(ColRTSum) > rb.Value(ColRTSum));
-  };
-  ShellSort(model.index, 0, model.N - 1, moveBehind);
+    return std::make_pair(r.Value(ColCalls), r.Value(ColRTSum));
+  });
 }
 
 void FillRankings(RunModel& model) {

@@ -258,6 +258,9 @@ class Loader {
     TUTF8Stream file(m_.settings.FDateiPfad, 0);
     if (file.IOResult != 0) return kLoadFileError;
     m_.MaxUnit = 0;
+    // Records are large: one allocation instead of copies on every growth.
+    const auto lines = std::count(file.Content().begin(), file.Content().end(), '\n');
+    m_.records.reserve(static_cast<std::size_t>(std::min<long>(lines + 2, kMaxMethodRecords + 1)));
     bool undefinedReported = false;
     std::string line;
     while (!file.Eof()) {
@@ -349,17 +352,27 @@ class Loader {
     m_.rtsumme -= m_.waitTime;
   }
 
-  // Records first..last by name key, ordinal. The shell sort runs over positions
+  // Records first..last by name key, ordinal. The sort runs over record numbers
   // and the records are then moved once, which gives the same order as moving them.
   void SortByName(int first, int last) {
-    std::vector<int32_t> order(static_cast<std::size_t>(last - first + 1));
+    if (last <= first) return;
+    const int count = last - first + 1;
+    std::vector<int32_t> rank = OrdinalRanks(count, [&](int i) -> std::string_view {
+      return m_.records[first + i].name;
+    });
+    std::vector<int32_t> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), first);
-    ShellSort(order, 0, static_cast<int>(order.size()) - 1,
-              [&](int a, int b) { return m_.records[a].name > m_.records[b].name; });
-    std::vector<TMessDaten> sorted;
-    sorted.reserve(order.size());
-    for (int n : order) sorted.push_back(std::move(m_.records[n]));
-    std::move(sorted.begin(), sorted.end(), m_.records.begin() + first);
+    ShellSortByKey(order, 0, count - 1, [&](int32_t n) { return rank[n - first]; });
+    // Apply the order in place, cycle by cycle: no second table of records.
+    std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
+    for (int k = 0; k < count; ++k) target[order[k] - first] = k;
+    for (int i = 0; i < count; ++i) {
+      while (target[i] != i) {
+        int t = target[i];
+        std::swap(m_.records[first + i], m_.records[first + t]);
+        std::swap(target[i], target[t]);
+      }
+    }
   }
 
   void MakeTotals() {

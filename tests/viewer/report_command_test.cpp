@@ -9,7 +9,7 @@
 namespace kv {
 namespace {
 
-std::string Data(const std::string& name) { return std::string(KV_VIEWER_TEST_DATA_DIR) + "/" + name; }
+std::string Data(const std::string& name) { return std::string(KV_TEST_DATA_DIR) + "/" + name; }
 
 struct Result {
   int code;
