@@ -64,23 +64,40 @@ std::string WriteRun() {
   return path;
 }
 
-void BM_LoadRankSort(benchmark::State& state) {
-  const std::string file = WriteRun();
+// Load (with rankings and group sums) plus the Details sort by RT-Sum.
+bool LoadRankSort(kv::RunModel& model, benchmark::State& state) {
   kv::LoadNotifier quiet;
+  model.settings.FDateiPfad = WriteRun();
+  int run = 1;
+  if (kv::LoadRun(model, quiet, run, false, true, false) != kv::kLoadOk || model.N != kMethods) {
+    state.SkipWithError("load failed");
+    return false;
+  }
+  auto order = kv::DetailsOrder(model, 10);
+  benchmark::DoNotOptimize(order.data());
+  return true;
+}
+
+// A viewer started for this run: a fresh method table.
+void BM_FirstLoad(benchmark::State& state) {
+  WriteRun();
   for (auto _ : state) {
     kv::RunModel model;
-    model.settings.FDateiPfad = file;
-    int run = 1;
-    if (kv::LoadRun(model, quiet, run, false, true, false) != kv::kLoadOk || model.N != kMethods) {
-      state.SkipWithError("load failed");
-      break;
-    }
-    auto order = kv::DetailsOrder(model, 10);
-    benchmark::DoNotOptimize(order.data());
+    if (!LoadRankSort(model, state)) break;
   }
-  state.counters["methods"] = kMethods;
 }
-BENCHMARK(BM_LoadRankSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Run navigation or a new "Load and View": the viewer refills the table it has.
+void BM_Reload(benchmark::State& state) {
+  WriteRun();
+  kv::RunModel model;
+  if (!LoadRankSort(model, state)) return;
+  for (auto _ : state) {
+    if (!LoadRankSort(model, state)) break;
+  }
+}
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

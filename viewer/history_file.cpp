@@ -6,6 +6,7 @@
 #include "common/utf8_stream.h"
 #include "viewer/field_cursor.h"
 #include "viewer/number_format.h"
+#include "viewer/saturating.h"
 
 namespace kv {
 
@@ -66,7 +67,7 @@ int CompareWithHistory(RunModel& model) {
     file.ReadLn(line);
     HistoryLine h;
     if (!ParseHistoryLine(line, h)) return -3;
-    model.histsumme += h.rt;
+    model.histsumme = SaturatingAdd(model.histsumme, h.rt);
     for (int i = 1; i <= model.N; ++i) {
       TMessDaten& r = model.Record(i);
       if (r.Text(ColUnit) == h.unit && r.Text(ColClass) == h.klass && r.Text(ColMethod) == h.method) {

@@ -69,8 +69,7 @@ std::string NumberFormat::Format(double value, int decimals) const {
   // "-0" and "-0.000" read as noise; show zero unsigned.
   if (negative && text.find_first_of("123456789") == std::string_view::npos) negative = false;
 
-  std::string out;
-  out.reserve(text.size() + 8 + digits.size() / 3 * thousands.size());
+  std::string out;  // short texts stay in the string's own buffer
   if (negative) out += '-';
   if (grouping.empty() || thousands.empty() || grouping[0] <= 0 || grouping[0] == CHAR_MAX) {
     out.append(digits);

@@ -4,6 +4,7 @@
 
 #include "viewer/details_table.h"
 #include "viewer/number_format.h"
+#include "viewer/saturating.h"
 #include "viewer/shell_sort.h"
 
 namespace kv {
@@ -73,7 +74,8 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
       representative = index[pos];
       ++groups;
     }
-    model.Record(representative).summe += static_cast<int64_t>(std::trunc(r.Value(ColRTSum)));
+    TMessDaten& rep = model.Record(representative);
+    rep.summe = SaturatingAdd(rep.summe, TruncToInt64(r.Value(ColRTSum)));
   }
   if (groups == 0) return;
   ShellSortByKey(index, lo, model.N - 1, [&](int32_t n) { return model.Record(n).summe; });

@@ -62,13 +62,17 @@ bool IsTimeText(const std::string& cell) {
 // "12.500 ms" -> "12.500;ms", "1.000 µs" -> "1.000;us"; the automatic seconds
 // suffix keeps its trailing blank ("3.000;s ").
 std::string SplitTime(std::string cell) {
-  if (auto mu = cell.find("\xC2\xB5"); mu != std::string::npos) cell.replace(mu, 2, "u");
+  if (auto mu = cell.find("\xC2\xB5"); mu != std::string::npos) {
+    cell.erase(mu, 1);
+    cell[mu] = 'u';
+  }
   std::size_t unitLength = 2;
   // The fixed seconds unit has no trailing blank: cut before " s", not before "0 s".
   if (EndsWith(cell, " s")) unitLength = 1;
   if (cell.size() < unitLength + 1) return cell + ";";
   std::size_t cut = cell.size() - unitLength - 1;
-  return cell.substr(0, cut) + ";" + cell.substr(cut + 1);
+  cell[cut] = ';';  // the blank before the unit
+  return cell;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "viewer/method_filters.h"
 #include "viewer/method_line.h"
 #include "viewer/rankings.h"
+#include "viewer/saturating.h"
 #include "viewer/shell_sort.h"
 
 namespace kv {
@@ -279,9 +280,17 @@ class Loader {
         }
         m_.messlaufstr = rf.text;
       }
-      TMessDaten rec;
+      if (m_.N >= kMaxMethodRecords) {
+        n_.Message("The result file holds more methods than the viewer can load (" +
+                   std::to_string(kMaxMethodRecords) + ")");
+        return kLoadFileError;
+      }
+      // Filled in place: records are large, moving each one in would cost.
+      TMessDaten& rec = m_.records.emplace_back();
       rec.StartProc = rf.run != 0 && rf.startMark;
-      switch (ParseMethodLine(line, m_.fmt, rec)) {
+      MethodLineResult parsed = ParseMethodLine(line, m_.fmt, rec);
+      if (parsed != MethodLineResult::ok) m_.records.pop_back();
+      switch (parsed) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
@@ -292,14 +301,10 @@ class Loader {
         case MethodLineResult::malformed:
           return kLoadFileError;
       }
-      if (m_.N >= kMaxMethodRecords) {
-        n_.Message("The result file holds more methods than the viewer can load (" +
-                   std::to_string(kMaxMethodRecords) + ")");
-        return kLoadFileError;
-      }
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
       rec.name = MakeNameKey(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
-      if (!undefinedReported && AsciiUpper(rec.Text(ColUnit)) == "METHOD" &&
+      if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
+          AsciiUpper(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
         undefinedReported = true;
         n_.Message(
@@ -315,8 +320,7 @@ class Loader {
         rec.Value(ColAvgRT) = calls != 0 ? rec.Value(ColRTSum) / calls : 0;
         rec.Text(ColAvgRT) = m_.fmt.Time(rec.Value(ColAvgRT));
       }
-      m_.rtsumme += rec.WertCompRT;
-      m_.records.push_back(std::move(rec));
+      m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
       ++m_.N;
     }
     return kLoadOk;
@@ -333,7 +337,7 @@ class Loader {
       for (int i = 1; i <= m_.N; ++i) {
         TMessDaten& r = m_.Record(i);
         for (int c : kTimes) r.Value(c) = RoundHalfEven(r.Value(c) * s.emulationFactor);
-        m_.rtsumme += static_cast<int64_t>(std::trunc(r.Value(ColRTSum)));
+        m_.rtsumme = SaturatingAdd(m_.rtsumme, TruncToInt64(r.Value(ColRTSum)));
       }
     }
     if (!cycleMode_ || s.emulationFactor != 0) {
@@ -347,9 +351,9 @@ class Loader {
   void TakeOutWaitTime() {
     for (int i = 1; i <= m_.N; ++i) {
       const TMessDaten& r = m_.Record(i);
-      if (r.ProzNr == kWaitProc) m_.waitTime = static_cast<int64_t>(RoundHalfEven(r.Value(ColRTSum)));
+      if (r.ProzNr == kWaitProc) m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
     }
-    m_.rtsumme -= m_.waitTime;
+    m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
   }
 
   // Records first..last by name key, ordinal. The sort runs over record numbers
@@ -383,7 +387,7 @@ class Loader {
       m_.zeitverbrauch += " ( + Wait time: " + m_.fmt.Time(static_cast<double>(m_.waitTime)) +
                           " " + unit + ")";
       m_.totalHint = " \n     \xE2\x88\x91 = " +
-                     m_.fmt.Time(static_cast<double>(m_.rtsumme + m_.waitTime)) + "     \n ";
+                     m_.fmt.Time(static_cast<double>(m_.rtsumme) + static_cast<double>(m_.waitTime)) + "     \n ";
     } else {
       m_.totalHint = "\xE2\x88\x91 = " + m_.fmt.Time(static_cast<double>(m_.rtsumme));
     }

@@ -6,12 +6,12 @@ namespace kv {
 
 namespace {
 
-TMessDaten Placeholder(const char* unit, const char* klass, const char* method) {
+TMessDaten Placeholder(std::string unit, std::string klass, std::string method) {
   TMessDaten r;
-  r.Text(ColUnit) = unit;
-  r.Text(ColClass) = klass;
-  r.Text(ColMethod) = method;
-  r.Text(ColCalls) = "0";
+  r.Text(ColUnit) = std::move(unit);
+  r.Text(ColClass) = std::move(klass);
+  r.Text(ColMethod) = std::move(method);
+  r.Text(ColCalls) = std::string(1, '0');
   return r;
 }
 

@@ -44,7 +44,9 @@ std::string ValueFormatter::Time(double cycles) const {
       }
       break;
   }
-  return number.Format(shown, options.decimals) + suffix;
+  std::string text = number.Format(shown, options.decimals);
+  text += suffix;
+  return text;
 }
 
 static std::string LocalSeparator(std::string text, const std::string& separator) {

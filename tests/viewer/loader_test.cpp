@@ -107,6 +107,21 @@ TEST_F(LoaderCodesTest, PanelTextsOfFailures) {
   EXPECT_EQ(model.statusText, " Error, result file from version < 13.0");
 }
 
+TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  const std::string huge = "9000000000000000000";
+  PutFile(PathOf("prog.txt"),
+          "1;U;C;A;50.00;1;0;" + huge + ";0;" + huge + ";0;" + huge + ";0;" + huge + ";50.00;1;0;0;\r\n"
+          "1;U;C;B;50.00;1;0;" + huge + ";0;" + huge + ";0;" + huge + ";0;" + huge + ";50.00;2;0;0;\r\n");
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOk);
+  EXPECT_EQ(model.rtsumme, INT64_MAX);
+  ASSERT_EQ(model.units.RowCount(), 2);
+  EXPECT_EQ(model.units.rows[1][5], "100.00");
+}
+
 TEST(LoaderTest, LoadsTheDemoRun) {
   RunModel model;
   RecordingNotifier notifier;
