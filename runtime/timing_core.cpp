@@ -157,11 +157,8 @@ void FreeCallerLists() {
   }
 }
 
-std::int32_t FindOwnSlot(std::uint32_t threadId) {
-  const std::int32_t highest = gTiming.HighestSlot;
-  const std::int32_t hint = tlsSlotHint;
-  if (hint <= highest && gSlots[hint].ThreadId == threadId) return hint;
-  for (std::int32_t i = 0; i <= highest; ++i) {
+std::int32_t SearchOwnSlot(std::uint32_t threadId) {
+  for (std::int32_t i = 0; i <= gTiming.HighestSlot; ++i) {
     if (gSlots[i].ThreadId == threadId) {
       tlsSlotHint = i;
       return i;
@@ -170,9 +167,7 @@ std::int32_t FindOwnSlot(std::uint32_t threadId) {
   return -1;
 }
 
-std::int32_t FindOrClaimSlot(std::uint32_t threadId) {
-  const std::int32_t own = FindOwnSlot(threadId);
-  if (own >= 0) return own;
+std::int32_t ClaimSlot(std::uint32_t threadId) {
   for (std::int32_t i = 0; i < kSlotCount; ++i) {
     if (gSlots[i].ThreadId == 0) {
       gSlots[i].ThreadId = threadId;
