@@ -1,0 +1,3 @@
+unit Mevlor;
+{ VCL programs. }
+{$I MevlorBody.inc}

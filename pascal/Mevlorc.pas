@@ -1,0 +1,3 @@
+unit Mevlorc;
+{ CLX programs. }
+{$I MevlorBody.inc}

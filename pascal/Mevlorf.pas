@@ -1,0 +1,3 @@
+unit Mevlorf;
+{ FMX programs. }
+{$I MevlorBody.inc}
