@@ -214,8 +214,15 @@ class Loader {
     auto mhzField = cursor.Next();
     if (!mhzField) return kLoadOldVersion;
     auto mhz = ParseInt64(*mhzField);
-    // The clock rate divides every time; a rate of zero cannot be shown.
-    if (!mhz || *mhz <= 0) return kLoadFileError;
+    if (!mhz || *mhz < 0) return kLoadFileError;
+    if (*mhz == 0) {
+      // Without a clock rate no time can be computed (the rate divides every
+      // time); the cycles themselves are still right, so show those.
+      cycleMode_ = true;
+      m_.fmt.options.cycleMode = true;
+      m_.zeiteinheit = "CPU-cycles ";
+      n_.Message("The run carries no clock rate (0 MHz): its times are shown in CPU cycles");
+    }
     m_.runMhz = static_cast<double>(*mhz);
     m_.fmt.effectiveMhz = m_.runMhz;
     char buffer[64];

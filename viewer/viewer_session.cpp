@@ -47,6 +47,7 @@ int ViewerSession::LadeDetails(const ViewRequest& request) {
   s.ignoriere = request.thresholdMicros;
   s.NamensFilter = request.nameFilter;
   model.fmt.options.cycleMode = request.cycleMode;
+  cycleMode_ = request.cycleMode;
   previousEnabled = false;
   callGraph.Reset();
   int code = LoadRun(model, *notifier_, model.aktpass, request.cycleMode, true, false);
@@ -57,7 +58,7 @@ int ViewerSession::LadeDetails(const ViewRequest& request) {
 int ViewerSession::Navigate(bool backwards) {
   const int remembered = model.sortCode;
   callGraph.Reset();
-  int code = LoadRun(model, *notifier_, model.aktpass, model.fmt.options.cycleMode, false, backwards);
+  int code = LoadRun(model, *notifier_, model.aktpass, cycleMode_, false, backwards);
   if (code >= 0) {
     previousEnabled = model.minPass < model.aktpass;
     nextEnabled = model.aktpass < model.maxPass;

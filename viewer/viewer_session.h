@@ -46,6 +46,7 @@ class ViewerSession {
  private:
   LoadNotifier silent_;
   LoadNotifier* notifier_ = &silent_;
+  bool cycleMode_ = false;  // as requested; a run without clock rate forces it once
   int Navigate(bool backwards);
 };
 

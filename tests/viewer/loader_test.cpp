@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/result_loader.h"
+#include "viewer/viewer_session.h"
 #include "viewer_fixture.h"
 
 namespace kv {
@@ -41,7 +42,8 @@ TEST_F(LoaderCodesTest, EveryResultCode) {
       {"min/max flag MINMAX", "1;1000;MINMAX;CALLGRON;;\r\n", kGood, true, kLoadOldVersion},
       {"header ends after field 3", "1;1000;MINMAXON\r\n", kGood, true, kLoadOldVersion},
       {"call-graph flag unknown", "1;1000;MINMAXON;CALLGR;;\r\n", kGood, true, kLoadOldVersion},
-      {"clock rate 0", "1;0;MINMAXON;CALLGRON;;x\r\n", kGood, true, kLoadFileError},
+      {"clock rate 0", "1;0;MINMAXON;CALLGRON;;x\r\n", kGood, true, kLoadOk},
+      {"clock rate negative", "1;-5;MINMAXON;CALLGRON;;x\r\n", kGood, true, kLoadFileError},
       {"clock rate not a number", "1;fast;MINMAXON;CALLGRON;;\r\n", kGood, true, kLoadFileError},
       {".tx2 without .txt", kHeader, "", true, kLoadFileError},
       {"line of 24 characters", kHeader, "1;U;C;M;1;1;1;1;1;;;;;;;\r\n", true, kLoadFileError},
@@ -120,6 +122,23 @@ TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
   EXPECT_EQ(model.rtsumme, INT64_MAX);
   ASSERT_EQ(model.units.RowCount(), 2);
   EXPECT_EQ(model.units.rows[1][5], "100.00");
+}
+
+TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
+  PutFile(PathOf("prog.tx2"), "1;0;MINMAXON;CALLGRON;;\r\n2;1000;MINMAXON;CALLGRON;;\r\n");
+  PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+  PutFile(PathOf("prog.txt"), kGood + "2;U;C;M;50.00;2;10;20;30;4000;50;60;70;80;50.00;7;0;0;\r\n");
+  ViewerSession viewer;
+  RecordingNotifier notifier;
+  viewer.SetNotifier(notifier);
+  testing::PrepareModel(viewer.model, PathOf("prog.txt"));
+  ASSERT_EQ(viewer.LadeDetails({}), kLoadOk);
+  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "40");
+  EXPECT_EQ(viewer.model.Record(1).Text(ColAvgRT), "20");  // the file's average
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  // The next run has its clock rate: times again, as asked.
+  ASSERT_EQ(viewer.DoNext(), kLoadOk);
+  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "4.000 \xC2\xB5s");
 }
 
 TEST(LoaderTest, LoadsTheDemoRun) {
