@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/report_command.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"scan", "show how the scanner reads Pascal sources (cleaned lines, conditional state)",
      kv::cli::RunScanCommand},
+    {"report", "show a measured run: rankings, details, call graph, critical path, CSV",
+     kv::RunReportCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -289,17 +289,15 @@ std::string TwoDigits(int value) {
 
 void MakeBackupCopies() {
   const std::string base = ResultBaseName();
-  std::string stamp;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_name != nullptr)
-    stamp = std::string("-") + pw->pw_name;
+  const passwd* pw = ::getpwuid(::getuid());
   const time_t now = ::time(nullptr);
   tm local;
   ::localtime_r(&now, &local);
-  stamp += "-" + TwoDigits(local.tm_year + 1900) + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) +
-           "-" + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min);
+  const std::string suffix =
+      BackupSuffix(pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : "", local);
   for (const char* ext : {".txt", ".tx2", ".tx3", ".nev"}) {
     std::string data;
-    const std::string target = base + stamp + ext;
+    const std::string target = base + suffix + ext;
     if (ReadWholeFile(base + ext, data) != 0 || WriteWholeFile(target, data) != 0)
       ShowRuntimeMessage("ERROR writing to result file [" + target + "]");
   }
@@ -314,6 +312,12 @@ void CloseOutOpenCalls() {
 }
 
 }  // namespace
+
+std::string BackupSuffix(const std::string& userName, const tm& local) {
+  std::string suffix = userName.empty() ? std::string() : "-" + userName;
+  return suffix + "-" + TwoDigits(local.tm_year + 1900) + TwoDigits(local.tm_mon + 1) +
+         TwoDigits(local.tm_mday) + "-" + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min);
+}
 
 void CreateEmptyResultFiles() {
   const std::string base = ResultBaseName();

@@ -12,6 +12,7 @@ CallerList gCallers[kRoutineCount];
 ThreadSlot gSlots[kSlotCount];
 CallFrame gFrames[kSlotCount][kFramesPerSlot];
 std::uint16_t gLevels[kSlotCount][kRoutineCount];
+RecursiveRoutine gRecursive[kSlotCount][kFramesPerSlot];
 
 std::string gNames[kRoutineCount];
 std::int32_t gHighestRoutine = 0;

@@ -53,11 +53,18 @@ struct ThreadSlot {
   std::int32_t Depth;
   std::int64_t OwnSum;
   std::int16_t CurrentGroup;
-  // Frames 1..Depth whose Level is 2 or more: exits skip the recursion
-  // correction walk while there is none.
-  std::int32_t RecursiveFrames;
+  // Entries of this slot's recursion list (below).
+  std::int32_t RecursiveCount;
   // Highest frame written since the last reset: resets clear only these.
   std::int32_t HighWater;
+};
+
+// A routine with open frames of recursion level 2 or more in a slot, and how
+// many: an exit takes its own time out of those routines' child time once per
+// such frame, without walking the stack.
+struct RecursiveRoutine {
+  std::int32_t Number;
+  std::int32_t Frames;
 };
 
 struct CallerEdge {
@@ -116,6 +123,7 @@ extern CallerList gCallers[kRoutineCount];
 extern ThreadSlot gSlots[kSlotCount];
 extern CallFrame gFrames[kSlotCount][kFramesPerSlot];
 extern std::uint16_t gLevels[kSlotCount][kRoutineCount];
+extern RecursiveRoutine gRecursive[kSlotCount][kFramesPerSlot];
 
 // Names of the procedure list (UTF-8); empty = no name.
 extern std::string gNames[kRoutineCount];

@@ -66,6 +66,8 @@ void ProfGlobalInit2() {
 }
 
 void ProfUnInitTimer() {
+  // Threads still running may be inside a probe.
+  const ModeLock lock;
   SetActivationWord(0);
   gOptions.PostMortem = false;
   ClearNames(gHighestRoutine);

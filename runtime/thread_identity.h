@@ -5,7 +5,9 @@
 // simulated second thread the id 1.
 #include <cstdint>
 
-#define KV_TLS thread_local __attribute__((tls_model("initial-exec")))
+// constinit: no dynamic initialisation, so other files reach the variables
+// directly instead of through a TLS wrapper call.
+#define KV_TLS constinit thread_local __attribute__((tls_model("initial-exec")))
 
 namespace kv {
 

@@ -30,6 +30,29 @@ inline bool SameObject(const void* selfAddressA, const void* selfAddressB) {
 
 inline bool CountsInSlot(std::int32_t slot) { return !(gOptions.MainThreadOnly && slot != 0); }
 
+void EnterRecursiveFrame(std::int32_t slot, std::int32_t number) {
+  RecursiveRoutine* list = gRecursive[slot];
+  std::int32_t& count = gSlots[slot].RecursiveCount;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (list[i].Number == number) {
+      list[i].Frames += 1;
+      return;
+    }
+  }
+  list[count++] = RecursiveRoutine{number, 1};
+}
+
+void LeaveRecursiveFrame(std::int32_t slot, std::int32_t number) {
+  RecursiveRoutine* list = gRecursive[slot];
+  std::int32_t& count = gSlots[slot].RecursiveCount;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (list[i].Number == number) {
+      if (--list[i].Frames == 0) list[i] = list[--count];
+      return;
+    }
+  }
+}
+
 void ResetFrame(CallFrame& f) { f = CallFrame{0, 0, 0, nullptr, -1, 0, 0}; }
 
 void ResetFrames() {
@@ -38,7 +61,7 @@ void ResetFrames() {
                                                                     : gSlots[s].Depth;
     for (std::int32_t k = 0; k <= top && k < kFramesPerSlot; ++k) ResetFrame(gFrames[s][k]);
     gSlots[s].HighWater = 0;
-    gSlots[s].RecursiveFrames = 0;
+    gSlots[s].RecursiveCount = 0;
   }
 }
 
@@ -111,7 +134,7 @@ void ResetTimingCore() {
 void ClearAllDepths() {
   for (ThreadSlot& s : gSlots) {
     s.Depth = 0;
-    s.RecursiveFrames = 0;
+    s.RecursiveCount = 0;
   }
 }
 
@@ -134,11 +157,8 @@ void FreeCallerLists() {
   }
 }
 
-std::int32_t FindOwnSlot(std::uint32_t threadId) {
-  const std::int32_t highest = gTiming.HighestSlot;
-  const std::int32_t hint = tlsSlotHint;
-  if (hint <= highest && gSlots[hint].ThreadId == threadId) return hint;
-  for (std::int32_t i = 0; i <= highest; ++i) {
+std::int32_t SearchOwnSlot(std::uint32_t threadId) {
+  for (std::int32_t i = 0; i <= gTiming.HighestSlot; ++i) {
     if (gSlots[i].ThreadId == threadId) {
       tlsSlotHint = i;
       return i;
@@ -147,9 +167,7 @@ std::int32_t FindOwnSlot(std::uint32_t threadId) {
   return -1;
 }
 
-std::int32_t FindOrClaimSlot(std::uint32_t threadId) {
-  const std::int32_t own = FindOwnSlot(threadId);
-  if (own >= 0) return own;
+std::int32_t ClaimSlot(std::uint32_t threadId) {
   for (std::int32_t i = 0; i < kSlotCount; ++i) {
     if (gSlots[i].ThreadId == 0) {
       gSlots[i].ThreadId = threadId;
@@ -218,9 +236,11 @@ void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot) {
                          SameObject(parent.Self, top.Self);
 
   if (!deactivated && !inherited && n != kWaitingRoutine) {
-    if (s.RecursiveFrames > 0)
-      for (std::int32_t k = d; k >= 1; --k)
-        if (frames[k].Level >= 2 && frames[k].Number >= 0) gRoutines[frames[k].Number].Child -= own;
+    // Every open frame of recursion level 2 or more already holds this time
+    // in its gross time: take it out of that routine's child time once per frame.
+    const RecursiveRoutine* recursive = gRecursive[slot];
+    for (std::int32_t i = 0; i < s.RecursiveCount; ++i)
+      gRoutines[recursive[i].Number].Child -= own * recursive[i].Frames;
     if (gOptions.CallGraph && gLevels[slot][n] > 1) gCallers[n].Recursive = 1;
   }
   gLevels[slot][n] -= 1;
@@ -256,7 +276,7 @@ void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot) {
     }
   }
 
-  if (top.Level >= 2) s.RecursiveFrames -= 1;
+  if (top.Level >= 2) LeaveRecursiveFrame(slot, n);
   d -= 1;
   s.Depth = d;
   if (d > 0) {
@@ -353,7 +373,7 @@ void ProfEnter(void* self, std::uint32_t numberAndStamp) {
   f.Self = self;
   s.Depth = d;
   s.CurrentGroup = GroupOrNone(r.Group);
-  if (level >= 2) s.RecursiveFrames += 1;
+  if (level >= 2) EnterRecursiveFrame(slot, n);
   if (d > s.HighWater) s.HighWater = d;
   if (CountsInSlot(slot)) r.Calls += 1;
   if (threads) {

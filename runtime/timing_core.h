@@ -3,6 +3,9 @@
 // writing, start-up and calibration.
 #include <cstdint>
 
+#include "runtime/runtime_state.h"
+#include "runtime/thread_identity.h"
+
 namespace kv {
 
 // Routine records back to their initial values (keeping group and flags),
@@ -19,11 +22,23 @@ void ResetRoutineCounters(std::int32_t number);
 // Every thread slot's stack emptied (stale stacks of an earlier active period).
 void ClearAllDepths();
 
-// The slot of the calling thread, or -1 (thread-aware mode, lock held).
-std::int32_t FindOwnSlot(std::uint32_t threadId);
+std::int32_t SearchOwnSlot(std::uint32_t threadId);
+std::int32_t ClaimSlot(std::uint32_t threadId);
+
+// The slot of the calling thread, or -1 (thread-aware mode, lock held). The
+// slot the thread had last is tried first: ids are unique among the slots.
+inline std::int32_t FindOwnSlot(std::uint32_t threadId) {
+  const std::int32_t hint = tlsSlotHint;
+  if (hint <= gTiming.HighestSlot && gSlots[hint].ThreadId == threadId) return hint;
+  return SearchOwnSlot(threadId);
+}
+
 // As FindOwnSlot, claiming a free slot when the thread has none; -1 when all
 // 32 are taken.
-std::int32_t FindOrClaimSlot(std::uint32_t threadId);
+inline std::int32_t FindOrClaimSlot(std::uint32_t threadId) {
+  const std::int32_t own = FindOwnSlot(threadId);
+  return own >= 0 ? own : ClaimSlot(threadId);
+}
 
 // Exit of a routine at the time stamp t, taken by the caller as its first
 // action. The exit acts on the calling thread's slot, or on closeSlot when the

@@ -117,6 +117,15 @@ TEST_F(PostMortem, FatalSignalAndUncaughtExceptionWriteTheTraceOnce) {
   EXPECT_NE(trace.find("   Unit1-Helper\r\n"), std::string::npos);
 }
 
+TEST_F(PostMortem, InvalidUtf16IsNormalised) {
+  StartPostMortem();
+  PomoEnter(0);
+  const char16_t text[] = {u'a', 0xD800, u'b', 0xD83D, 0xDE00, 0};
+  EXPECT_EXIT(PomoExceStr(text), ::testing::ExitedWithCode(70), "EXCEPTION");
+  EXPECT_NE(Get("prog.pmr").find(" Exception a\xEF\xBF\xBD" "b\xF0\x9F\x98\x80 in :\r\n"), std::string::npos)
+      << Get("prog.pmr");
+}
+
 TEST_F(PostMortem, ProbesDoNothingInProfilingMode) {
   WriteIni("");
   WriteList("0,U-A;a;1\r\n");

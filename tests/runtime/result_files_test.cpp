@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/result_writer.h"
 #include "tests/runtime/files_fixture.h"
 
 namespace kv {
@@ -247,6 +248,65 @@ TEST(Users, CountUpAndDown) {
   EXPECT_EQ(ProfMustBeUnInitialised(), 3);
   EXPECT_EQ(ProfMustBeUnInitialised(), 2);
   EXPECT_EQ(ProfMustBeUnInitialised(), 1);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(BackupSuffix, UserDateAndTimeInTwoDigits) {
+  tm local{};
+  local.tm_year = 2024 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 10;
+  local.tm_hour = 9;
+  local.tm_min = 5;
+  EXPECT_EQ(BackupSuffix("user7", local), "-user7-241210-0905");
+  EXPECT_EQ(BackupSuffix("", local), "-241210-0905");
+  local.tm_year = 2000 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 1;
+  local.tm_hour = 23;
+  local.tm_min = 59;
+  EXPECT_EQ(BackupSuffix("u", local), "-u-000101-2359");
+}
+
+using ResultFileErrors = FilesTest;
+
+TEST_F(ResultFileErrors, UnwritableFileSkipsTheRestAndTheProgramGoesOn) {
+  WriteIni("CALLGRAPH=0\r\n");
+  WriteList("2,U-A;a;1\r\n");
+  Start();
+  std::filesystem::remove(dir_ / "prog.txt");
+  std::filesystem::create_directory(dir_ / "prog.txt");
+  Enter(2);
+  Exit(2);
+  ::testing::internal::CaptureStderr();
+  ProfAppendResults(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Zantrovel: ERROR writing to result file [" + (dir_ / "prog.txt").string() + "]\n");
+  EXPECT_EQ(Get("prog.tx2"), "1;0;MINMAXOFF;CALLGROFF;;\r\n");
+  // Counters were reset all the same.
+  EXPECT_EQ(gRoutines[2].Calls, 0);
+  std::filesystem::remove(dir_ / "prog.txt");
+  Enter(2);
+  Exit(2);
+  ProfAppendResults(false);
+  EXPECT_EQ(Get("prog.txt"), "+2;U;---;A;0.00;1;0;0;0;0;0;0;0;0;0.00;2;0;0;\r\n");
+}
+
+TEST_F(ResultFileErrors, MinimaWithoutACountedExitAreWrittenAsZero) {
+  WriteIni("CALLGRAPH=0\r\nMINIMAX=1\r\nAUTOSTART=0\r\n");
+  WriteList("2,U-A;a;1\r\n");
+  Start();
+  ProfActivate();
+  Enter(2);
+  Work(9);
+  ProfDeActivate();  // drops the open call
+  ProfAppendResults(false);
+  EXPECT_EQ(Get("prog.txt"), "+1;U;---;A;0.00;1;0;0;0;0;0;0;0;0;0.00;2;0;0;\r\n");
 }
 
 }  // namespace

@@ -384,3 +384,40 @@ TEST_F(TimingCoreDeath, SixteenThousandFramesStopTheProgram) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+using ThreadAware = CoreTest;
+
+TEST_F(ThreadAware, WaitIntervalIsTheStoppingThreadsOwn) {
+  StepThread other;
+  Enter(2);
+  Work(10);
+  StopCounting();
+  Work(5);
+  other.Run([] {
+    Enter(3);
+    Work(7);
+    Exit(3);
+  });
+  Work(3);
+  ContinueCounting();
+  Exit(2);
+  EXPECT_EQ(R(kWaitingRoutine).Net, 15);
+  EXPECT_EQ(R(3).Calls, 1);
+  EXPECT_EQ(R(2).Net, 10);
+}
+
+TEST_F(ThreadAware, ExitOfAThreadWithoutSlotLeavesOtherStacksAlone) {
+  Enter(5);
+  std::thread([] { Exit(5); }).join();
+  EXPECT_EQ(gSlots[0].Depth, 1);
+  EXPECT_EQ(R(5).Net, 0);
+  Work(4);
+  Exit(5);
+  EXPECT_EQ(R(5).Net, 4);
+}
+
+}  // namespace
+}  // namespace kv
