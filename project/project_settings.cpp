@@ -8,7 +8,7 @@
 
 #include "common/ini_file.h"
 #include "project/bdsproj_options.h"
-#include "project/file_name_case.h"
+#include "platform/file_name_case.h"
 #include "project/path_list.h"
 #include "project/xml_options_file.h"
 

@@ -1,4 +1,4 @@
-#include "project/file_name_case.h"
+#include "platform/file_name_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
