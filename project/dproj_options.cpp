@@ -103,7 +103,9 @@ std::string DprojOptions::ResolveConfigValue(std::string_view key, int selector,
       break;
     case kSelectUserByName:
       keys.userConfigKey.clear();
-      if (!userConfigName.empty()) ReadGroupValue(key, std::string(userConfigName), true, keys);
+      // The name as the condition quotes it ('$(Config)'=='Name'), so that a
+      // short name does not match inside other words of a condition.
+      if (!userConfigName.empty()) ReadGroupValue(key, "'" + std::string(userConfigName) + "'", true, keys);
       configKey = keys.userConfigKey;
       break;
     default:
@@ -117,8 +119,35 @@ std::string DprojOptions::ResolveConfigValue(std::string_view key, int selector,
   }
   // Without a key the user configuration is unknown: only the base applies.
   if (configKey.empty()) return value;
-  value = Apply(value, ReadGroupValue(key, configKey + ")", false, keys));
-  return Apply(value, ReadGroupValue(key, configKey + platformSuffix, false, keys));
+  for (const std::string& level : ConfigLineage(configKey)) {
+    value = Apply(value, ReadGroupValue(key, level + ")", false, keys));
+    value = Apply(value, ReadGroupValue(key, level + platformSuffix, false, keys));
+  }
+  return value;
+}
+
+std::vector<std::string> DprojOptions::ConfigLineage(const std::string& configKey) const {
+  std::vector<std::string> lineage{configKey};
+  // A configuration derived from another one ("<CfgParent>Cfg_1</CfgParent>"
+  // where Cfg_3 is declared) sees its parent's values first.
+  while (lineage.size() < 16) {
+    const std::string upperKey = Upper(lineage.front() + ")");
+    std::string parent;
+    for (const Group& group : groups_) {
+      if (group.upperCondition.find(upperKey) == std::string::npos ||
+          group.condition.find("$(Platform") != std::string::npos)
+        continue;
+      for (const XmlElement& child : group.element->children)
+        if (child.name == "CfgParent") parent = child.text;
+      if (!parent.empty()) break;
+    }
+    if (parent.empty() || Upper(parent) == "BASE") break;
+    std::string parentKey = "$(" + parent;
+    for (const std::string& known : lineage)
+      if (Upper(known) == Upper(parentKey)) return lineage;  // a loop: stop here
+    lineage.insert(lineage.begin(), parentKey);
+  }
+  return lineage;
 }
 
 std::string DprojOptions::FirstConditionValue(std::string_view elementName) const {

@@ -41,9 +41,10 @@ class DprojOptions {
   GroupValue ReadGroupValue(std::string_view key, std::string condition, bool capture,
                             DprojConfigKeys& keys) const;
 
-  // The effective value of a setting: base, base on the platform, the
-  // configuration, the configuration on the platform, each adding to what
-  // it inherits or replacing it. `userConfigName` serves kSelectUserByName,
+  // The effective value of a setting: base, base on the platform, then for
+  // the configuration's parents (CfgParent) and the configuration itself the
+  // configuration and the configuration on the platform, each adding to
+  // what it inherits or replacing it. `userConfigName` serves kSelectUserByName,
   // which captures the user configuration key first.
   std::string ResolveConfigValue(std::string_view key, int selector, std::string_view userConfigName,
                                  bool platform64, DprojConfigKeys& keys) const;
@@ -61,6 +62,9 @@ class DprojOptions {
     std::string upperCondition;
   };
   std::vector<Group> groups_;
+  // The configuration key preceded by the keys of the configurations it
+  // derives from, the most basic first.
+  std::vector<std::string> ConfigLineage(const std::string& configKey) const;
   std::vector<const XmlElement*> elements_;
 };
 

@@ -48,5 +48,22 @@ TEST(DprojOptions, CaptureSkipsPlatformGroupsAndKeepsTheFirstKey) {
   EXPECT_EQ(options.FirstConditionValue("Config"), "");
 }
 
+TEST(DprojOptions, DerivedConfigurationsSeeTheirParentsFirstAndLoopsEnd) {
+  XmlElement root = Parse(
+      "<Project>"
+      "<PropertyGroup Condition=\"'$(Config)'=='A' or '$(Cfg_3)'!=''\"><CfgParent>Cfg_4</CfgParent></PropertyGroup>"
+      "<PropertyGroup Condition=\"'$(Config)'=='B' or '$(Cfg_4)'!=''\"><CfgParent>Cfg_3</CfgParent></PropertyGroup>"
+      "<PropertyGroup Condition=\"'$(Config)'=='C' or '$(Cfg_5)'!=''\"><CfgParent>Cfg_3</CfgParent></PropertyGroup>"
+      "<PropertyGroup Condition=\"'$(Cfg_3)'!=''\"><DCC_Define>X;$(DCC_Define)</DCC_Define></PropertyGroup>"
+      "<PropertyGroup Condition=\"'$(Cfg_4)'!=''\"><DCC_Define>Y;$(DCC_Define)</DCC_Define></PropertyGroup>"
+      "<PropertyGroup Condition=\"'$(Cfg_5)'!=''\"><DCC_Define>Z;$(DCC_Define)</DCC_Define></PropertyGroup>"
+      "</Project>");
+  DprojOptions options(root);
+  DprojConfigKeys keys;
+  EXPECT_EQ(options.ResolveConfigValue("Define", kSelectUserByName, "C", false, keys), "Y;X;Z;");
+  EXPECT_EQ(keys.userConfigKey, "$(Cfg_5");
+  EXPECT_EQ(options.ResolveConfigValue("Define", kSelectUserByName, "A", false, keys), "Y;X;");
+}
+
 }  // namespace
 }  // namespace kv

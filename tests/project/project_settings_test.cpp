@@ -167,8 +167,10 @@ TEST_F(ProjectSettingsTest, UserConfigurationIsFoundByNameOrReportedUnknown) {
   EXPECT_EQ(keys_.userConfigKey, "$(Cfg_3");
   EXPECT_TRUE(known.settings.optionsFound);
   EXPECT_FALSE(known.warnings.unknownUserConfig);
+  // Profiling derives from Release: Release's values come first.
   EXPECT_EQ(known.settings.defines,
-            "PROFILE WIN64ONLY PROFILE_BUILD CPUX64 WIN64 MSWINDOWS VER360 UNICODE ConditionalExpressions ");
+            "PROFILE WIN64ONLY RELEASE PROFILE_BUILD CPUX64 WIN64 MSWINDOWS VER360 UNICODE ConditionalExpressions ");
+  EXPECT_EQ(known.settings.switchStates['D' - 'A'], kSwitchOff);
   // The macro of an undefined variable is left for the run to report.
   EXPECT_EQ(known.settings.searchPath, dir + ";" + kData + "/lib;$(PROFILER_UNITS)");
   EXPECT_EQ(known.settings.outputDir, dir + "/Win64/Profiling");
