@@ -198,7 +198,9 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
   IdeDirectories ide = request.ide;
   ide.versionCode = code;
   ide.rootDir = s.ideRootDir;
-  s.userLibraryPath = UserLibraryPath(request.ideLibraryPath, ide, s.projectDir, configName, platformName);
+  if (request.ideLibraryPath)
+    s.userLibraryPath = UserLibraryPath(request.ideLibraryPath(s.platform64), ide, s.projectDir, configName,
+                                        platformName);
   s.switchStates = ResetSwitchStates();
 
   // Are there options at all?

@@ -3,6 +3,7 @@
 // search path and output directory for the chosen IDE version, build
 // configuration and platform, read from the project's options file (.dof,
 // .bdsproj or .dproj by version). Project files are only read, never written.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,8 +84,10 @@ struct ProjectRequest {
   std::string commandLineConfig;
   // A platform named on the command line wins over the file's.
   std::optional<bool> commandLinePlatform64;
-  IdeDirectories ide;       // versionCode is taken from above
-  std::string ideLibraryPath;  // the IDE's library search path as registered
+  IdeDirectories ide;  // versionCode is taken from above
+  // The IDE's library search path as registered, for the platform the read
+  // settles on (may be unset: no library path).
+  std::function<std::string(bool platform64)> ideLibraryPath;
 };
 
 struct ProjectReadResult {

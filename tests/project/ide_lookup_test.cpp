@@ -1,5 +1,6 @@
 #include "project/ide_lookup.h"
 #include "project/ide_path_filter.h"
+#include "project/installed_ide_context.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,45 @@ TEST_F(IdeLookupTest, UserPartOfTheLibraryPath) {
                     ";C:\\Studio\\23.0\\source;C:\\WINDOWS\\system32;$(BDS)\\Imports";
   EXPECT_EQ(UserLibraryPath(raw, dirs, "/work/proj", "Release", "Win64"), "C:/Libs/Win64;/work/mine");
   EXPECT_EQ(UserLibraryPath("$(BDS)\\lib", dirs, "/work/proj", "Debug", "Win32"), "");
+}
+
+// A Delphi 12 project whose paths use the IDE's macro and one of its
+// environment variables, read and turned into a run's directories.
+TEST_F(IdeLookupTest, ProjectReadWithTheInstalledIde) {
+  fs::create_directories(prefix_ + "/drive_c/Libs/units");
+  fs::create_directories(PathOf("work/app"));
+  fs::create_directories(PathOf("work/shared"));
+  PutFile(PathOf("work/app/App.dpr"), "program App;");
+  PutFile(PathOf("work/app/App.dproj"),
+          "<Project><PropertyGroup><Config Condition=\"'$(Config)'==''\">Release</Config>"
+          "<Platform Condition=\"'$(Platform)'==''\">Win64</Platform></PropertyGroup>"
+          "<PropertyGroup Condition=\"'$(Base)'!=''\"><DCC_Define>PROFILE;$(DCC_Define)</DCC_Define>"
+          "<DCC_UnitSearchPath>$(MYLIBS)\\units;$(BDS)\\source;..\\shared;C:\\WINDOWS\\x</DCC_UnitSearchPath>"
+          "</PropertyGroup></Project>");
+  const std::string app = fs::canonical(PathOf("work/app")).string();
+  const std::string work = fs::canonical(PathOf("work")).string();
+
+  std::vector<std::string> log;
+  ProjectRequest request = ProjectRequestFor(ide_, 26, app + "/App.dpr");
+  EXPECT_EQ(request.ide.rootDir, "C:\\Studio\\23.0");
+  MacroEnvironment env = MacroEnvironmentFor(ide_, 26, [&](std::string_view l) { log.emplace_back(l); });
+  DprojConfigKeys keys;
+  ProjectReadResult read = ReadProjectSettings(request, keys, env);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.settings.configuration, kConfigRelease);
+  EXPECT_EQ(read.settings.searchPath, app + ";$(MYLIBS)/units;" + work + "/shared");
+  EXPECT_EQ(read.settings.userLibraryPath, "C:/Libs/Win64;" + work + "/mine");
+
+  RunDirectoryRequest dirs = RunDirectoryRequestFor(ide_, read.settings);
+  dirs.profileLibraryPath = true;
+  RunDirectoryList list = FormRunDirectoryList(dirs, env);
+  std::vector<std::string> paths;
+  for (const RunDirectory& d : list.directories) paths.push_back(d.path);
+  const std::string driveC = fs::canonical(prefix_ + "/drive_c").string();
+  EXPECT_EQ(paths, (std::vector<std::string>{app, driveC + "/Libs/units", work + "/shared"}));
+  EXPECT_EQ(list.directories[0].files, std::vector<std::string>{"App.dpr"});
+  EXPECT_EQ(log, (std::vector<std::string>{"*** Directory does not exist: " + driveC + "/Libs/Win64", "",
+                                           "*** Directory does not exist: " + work + "/mine", ""}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class ProjectSettingsTest : public ::testing::Test {
     request.configuration = config;
     request.userConfigName = userName;
     request.ide = ide_;
-    request.ideLibraryPath = libraryPath_;
+    request.ideLibraryPath = [this](bool platform64) { return platform64 ? libraryPath64_ : libraryPath32_; };
     request.firstRead = firstRead_;
     request.commandLineConfig = commandLineConfig_;
     request.commandLinePlatform64 = platform64_;
@@ -33,7 +33,7 @@ class ProjectSettingsTest : public ::testing::Test {
   }
 
   IdeDirectories ide_;
-  std::string libraryPath_;
+  std::string libraryPath32_, libraryPath64_;
   bool firstRead_ = true;
   std::string commandLineConfig_;
   std::optional<bool> platform64_;
@@ -120,6 +120,8 @@ TEST_F(ProjectSettingsTest, DprojOfDelphi2007NamesConfigurationsInConditions) {
 
 TEST_F(ProjectSettingsTest, ModernDprojTakesConfigurationAndPlatformFromTheFile) {
   const std::string dir = kData + "/dprojxe";
+  libraryPath32_ = "..\\x32";
+  libraryPath64_ = "$(BDS)\\lib;..\\libs\\$(Platform)\\$(Config)";
   ProjectReadResult r = Read(dir + "/App.dpr", 26, kConfigRelease);
   const ProjectSettings& s = r.settings;
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -133,6 +135,8 @@ TEST_F(ProjectSettingsTest, ModernDprojTakesConfigurationAndPlatformFromTheFile)
   EXPECT_EQ(s.searchPath, dir + ";" + kData + "/lib");
   // Debug on Win64 has its own output directory, replacing the base's.
   EXPECT_EQ(s.outputDir, kData + "/bin64");
+  // The library path of the platform the file chose, for its configuration.
+  EXPECT_EQ(s.userLibraryPath, kData + "/libs/Win64/Debug");
   EXPECT_TRUE(r.warnings.noExeDir);
   EXPECT_FALSE(r.warnings.noProfileSymbol);
 }
