@@ -184,6 +184,8 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
     // "None" (a console program) uses neither class library.
     s.classLibrary = (!framework.empty() && framework != "VCL" && framework != "None") ? 1 : 0;
   }
+  // Before Delphi 2009 there are no user configurations.
+  if (code < 10 && s.configuration == kConfigUser) s.configuration = kConfigDebug;
   if (request.commandLinePlatform64) s.platform64 = *request.commandLinePlatform64;
   if (!HasPlatformChoice(code)) s.platform64 = false;
 
