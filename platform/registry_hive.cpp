@@ -2,18 +2,13 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "common/line_split.h"
+#include "common/utf8_encode.h"
 #include "common/whole_file.h"
 
 namespace kv {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return upper;
-}
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -23,24 +18,6 @@ int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
 }
 
 // Reads Wine's escaped text from `pos` up to the unescaped `end` character;
@@ -133,7 +110,7 @@ RegistryHive RegistryHive::Parse(std::string_view text) {
     std::size_t at = 1;
     if (line[0] == '[') {
       std::optional<std::string> key = ReadEscaped(line, at, ']');
-      current = key ? &hive.keys_[Upper(*key)] : nullptr;
+      current = key ? &hive.keys_[AsciiUpper(*key)] : nullptr;
       continue;
     }
     continuation = line.ends_with('\\');
@@ -159,17 +136,17 @@ RegistryHive RegistryHive::Parse(std::string_view text) {
       continue;  // dword, hex and other binary types are not needed
     std::size_t valueAt = quote + 1;
     std::optional<std::string> value = ReadEscaped(data, valueAt, '"');
-    if (value) (*current)[Upper(name)] = std::move(*value);
+    if (value) (*current)[AsciiUpper(name)] = std::move(*value);
   }
   return hive;
 }
 
-bool RegistryHive::KeyExists(std::string_view key) const { return keys_.contains(Upper(key)); }
+bool RegistryHive::KeyExists(std::string_view key) const { return keys_.contains(AsciiUpper(key)); }
 
 std::optional<std::string> RegistryHive::ReadString(std::string_view key, std::string_view name) const {
-  auto found = keys_.find(Upper(key));
+  auto found = keys_.find(AsciiUpper(key));
   if (found == keys_.end()) return std::nullopt;
-  auto value = found->second.find(Upper(name));
+  auto value = found->second.find(AsciiUpper(name));
   if (value == found->second.end()) return std::nullopt;
   return value->second;
 }

@@ -7,23 +7,20 @@
 #include <memory>
 #include <string_view>
 
+#include "common/ascii_case.h"
+
 namespace kv {
 namespace {
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
   if (name.size() <= suffix.size()) return false;  // a bare ".pas" names no unit
-  name.remove_prefix(name.size() - suffix.size());
-  for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (UpperChar(name[i]) != UpperChar(suffix[i])) return false;
-  return true;
+  return EqualsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    char x = UpperChar(a[i]), y = UpperChar(b[i]);
+    char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
     if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   }
   if (a.size() != b.size()) return a.size() < b.size();

@@ -1,15 +1,10 @@
 #include "project/dproj_options.h"
 
+#include "common/ascii_case.h"
+
 
 namespace kv {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return upper;
-}
 
 // Two parts of a ";" list joined without gluing their entries together.
 std::string JoinValues(const std::string& first, const std::string& second) {
@@ -33,15 +28,15 @@ DprojOptions::DprojOptions(const XmlElement& root) : elements_(ElementsInDocumen
     if (element->name != "PropertyGroup") continue;
     const std::string* condition = element->Attribute("Condition");
     if (condition == nullptr) continue;
-    groups_.push_back({element, *condition, Upper(*condition)});
+    groups_.push_back({element, *condition, AsciiUpper(*condition)});
   }
 }
 
 GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condition, bool capture,
                                         DprojConfigKeys& keys) const {
   const std::string elementName = "DCC_" + std::string(key);
-  const std::string upperElementName = Upper(elementName);
-  std::string upperCondition = Upper(condition);
+  const std::string upperElementName = AsciiUpper(elementName);
+  std::string upperCondition = AsciiUpper(condition);
   bool captured = false;
   for (const Group& group : groups_) {
     if (!upperCondition.empty() && group.upperCondition.find(upperCondition) == std::string::npos)
@@ -52,7 +47,7 @@ GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condit
       if (!captured && at != std::string::npos) {
         std::size_t close = group.condition.find(')', at);
         keys.userConfigKey = group.condition.substr(at, close == std::string::npos ? close : close - at);
-        upperCondition = Upper(keys.userConfigKey);
+        upperCondition = AsciiUpper(keys.userConfigKey);
         captured = true;
       }
     }
@@ -64,7 +59,7 @@ GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condit
       }
     if (found == nullptr)
       for (const XmlElement& child : group.element->children)
-        if (Upper(child.name) == upperElementName) {
+        if (AsciiUpper(child.name) == upperElementName) {
           found = &child;
           break;
         }
@@ -131,7 +126,7 @@ std::vector<std::string> DprojOptions::ConfigLineage(const std::string& configKe
   // A configuration derived from another one ("<CfgParent>Cfg_1</CfgParent>"
   // where Cfg_3 is declared) sees its parent's values first.
   while (lineage.size() < 16) {
-    const std::string upperKey = Upper(lineage.front() + ")");
+    const std::string upperKey = AsciiUpper(lineage.front() + ")");
     std::string parent;
     for (const Group& group : groups_) {
       if (group.upperCondition.find(upperKey) == std::string::npos ||
@@ -141,10 +136,10 @@ std::vector<std::string> DprojOptions::ConfigLineage(const std::string& configKe
         if (child.name == "CfgParent") parent = child.text;
       if (!parent.empty()) break;
     }
-    if (parent.empty() || Upper(parent) == "BASE") break;
+    if (parent.empty() || AsciiUpper(parent) == "BASE") break;
     std::string parentKey = "$(" + parent;
     for (const std::string& known : lineage)
-      if (Upper(known) == Upper(parentKey)) return lineage;  // a loop: stop here
+      if (AsciiUpper(known) == AsciiUpper(parentKey)) return lineage;  // a loop: stop here
     lineage.insert(lineage.begin(), parentKey);
   }
   return lineage;

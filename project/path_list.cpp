@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/ascii_case.h"
+
 namespace kv {
 namespace {
 
@@ -10,7 +12,7 @@ bool IsBlank(char c) { return c == ' '; }
 
 char FoldChar(char c) {
   if (c == '/') return '\\';
-  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  return AsciiUpper(c);
 }
 
 void ReplaceAllRepeatedly(std::string& text, std::string_view from, std::string_view to) {

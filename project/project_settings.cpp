@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "common/ascii_case.h"
 #include "common/ini_file.h"
 #include "project/bdsproj_options.h"
 #include "platform/file_name_case.h"
@@ -14,13 +15,6 @@
 
 namespace kv {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return upper;
-}
 
 // The whole text as a decimal integer, else `def` (as StrToIntDef).
 int IntegerOr(std::string_view text, int def) {
@@ -89,7 +83,7 @@ int DprojSwitchValue(const DprojOptions& dproj, const DprojSelection& sel, Dproj
   std::string text =
       dproj.ResolveConfigValue(row->dprojElement, sel.selector, sel.userConfigName, sel.platform64, keys);
   if (letter == 'A') return IntegerOr(text, 0);
-  std::string upper = Upper(text);
+  std::string upper = AsciiUpper(text);
   if (upper == "TRUE") return 1;
   if (upper == "FALSE") return 0;
   // Newer IDEs write some switches as numbers (debug information 0, 1, 2).
@@ -286,7 +280,7 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
   const bool present = kind == OptionsFileKind::Dof ? options.Dof().ReadInteger("Compiler", "A", 9) != 9
                                                     : options.Xml() != nullptr;
   w.noOptionsFile = !present;
-  w.noProfileSymbol = !present || Upper(s.defines).find("PROFILE") == std::string::npos;
+  w.noProfileSymbol = !present || AsciiUpper(s.defines).find("PROFILE") == std::string::npos;
   w.noExeDir = !IsDirectory(s.outputDir);
   w.unknownUserConfig = s.configuration == kConfigUser && keys.userConfigKey.empty();
   w.useRelease = s.configuration == kConfigDebug;
