@@ -87,6 +87,8 @@ TEST_F(ProjectSettingsTest, AlignmentOneIsOnBeforeDelphi6Only) {
 TEST_F(ProjectSettingsTest, BdsprojOfDelphi2006) {
   ide_.rootDir = "C:\\Program Files\\Borland\\BDS\\4.0";
   const std::string dir = kData + "/bdsproj2006";
+  ProjectReadResult delphi2005 = Read(dir + "/Proj.dpr", 7);
+  EXPECT_EQ(delphi2005.settings.defines, "PROFILE TRACE CPU386 WIN32 MSWINDOWS VER170 ConditionalExpressions ");
   ProjectReadResult r = Read(dir + "/Proj.dpr", 8);
   const ProjectSettings& s = r.settings;
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -116,6 +118,28 @@ TEST_F(ProjectSettingsTest, DprojOfDelphi2007NamesConfigurationsInConditions) {
   EXPECT_EQ(release.settings.switchStates['D' - 'A'], kSwitchOff);
   EXPECT_FALSE(release.warnings.noProfileSymbol);
   EXPECT_FALSE(release.warnings.useRelease);
+}
+
+TEST_F(ProjectSettingsTest, DprojOfDelphi2009TakesItsDefaultConfiguration) {
+  ide_.rootDir = "C:\\Program Files\\CodeGear\\RAD Studio\\6.0";
+  const std::string dir = kData + "/dproj2009";
+  ProjectReadResult r = Read(dir + "/Proj.dpr", 10);
+  const ProjectSettings& s = r.settings;
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(s.configuration, kConfigRelease);
+  EXPECT_FALSE(s.platform64);
+  EXPECT_EQ(s.defines, "PROFILE RELEASE CPU386 WIN32 MSWINDOWS VER200 UNICODE ConditionalExpressions ");
+  EXPECT_EQ(s.switchText, "C+ H+ I+ O+ P+ V+ X+ ");
+  // $(BDS)\Lib, $(DELPHI)\Source and the root's ocx directory leave the path.
+  EXPECT_EQ(s.searchPath, dir + ";" + kData + "/common");
+  EXPECT_EQ(s.shownOutputDir, dir + "/bin/Release");
+  EXPECT_FALSE(r.warnings.useRelease);
+
+  firstRead_ = false;
+  ProjectReadResult debug = Read(dir + "/Proj.dpr", 10, kConfigDebug);
+  EXPECT_EQ(debug.settings.defines, "PROFILE DEBUG CPU386 WIN32 MSWINDOWS VER200 UNICODE ConditionalExpressions ");
+  EXPECT_EQ(debug.settings.switchText, "C+ D+ H+ I+ O+ P+ Q+ V+ X+ ");
+  EXPECT_EQ(debug.settings.outputDir, dir + "/bin/Debug");
 }
 
 TEST_F(ProjectSettingsTest, ModernDprojTakesConfigurationAndPlatformFromTheFile) {
