@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/conditional_evaluator.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 
 namespace kv {
 

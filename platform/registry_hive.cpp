@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 #include "common/line_split.h"
 #include "common/utf8_encode.h"
 #include "common/whole_file.h"
@@ -110,7 +110,7 @@ RegistryHive RegistryHive::Parse(std::string_view text) {
     std::size_t at = 1;
     if (line[0] == '[') {
       std::optional<std::string> key = ReadEscaped(line, at, ']');
-      current = key ? &hive.keys_[AsciiUpper(*key)] : nullptr;
+      current = key ? &hive.keys_[ToUpperAscii(*key)] : nullptr;
       continue;
     }
     continuation = line.ends_with('\\');
@@ -136,17 +136,17 @@ RegistryHive RegistryHive::Parse(std::string_view text) {
       continue;  // dword, hex and other binary types are not needed
     std::size_t valueAt = quote + 1;
     std::optional<std::string> value = ReadEscaped(data, valueAt, '"');
-    if (value) (*current)[AsciiUpper(name)] = std::move(*value);
+    if (value) (*current)[ToUpperAscii(name)] = std::move(*value);
   }
   return hive;
 }
 
-bool RegistryHive::KeyExists(std::string_view key) const { return keys_.contains(AsciiUpper(key)); }
+bool RegistryHive::KeyExists(std::string_view key) const { return keys_.contains(ToUpperAscii(key)); }
 
 std::optional<std::string> RegistryHive::ReadString(std::string_view key, std::string_view name) const {
-  auto found = keys_.find(AsciiUpper(key));
+  auto found = keys_.find(ToUpperAscii(key));
   if (found == keys_.end()) return std::nullopt;
-  auto value = found->second.find(AsciiUpper(name));
+  auto value = found->second.find(ToUpperAscii(name));
   if (value == found->second.end()) return std::nullopt;
   return value->second;
 }

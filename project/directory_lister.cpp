@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 
 namespace kv {
 namespace {
@@ -20,7 +20,7 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+    char x = ToUpperAscii(a[i]), y = ToUpperAscii(b[i]);
     if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   }
   if (a.size() != b.size()) return a.size() < b.size();

@@ -1,6 +1,6 @@
 #include "project/dproj_options.h"
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 
 
 namespace kv {
@@ -28,15 +28,15 @@ DprojOptions::DprojOptions(const XmlElement& root) : elements_(ElementsInDocumen
     if (element->name != "PropertyGroup") continue;
     const std::string* condition = element->Attribute("Condition");
     if (condition == nullptr) continue;
-    groups_.push_back({element, *condition, AsciiUpper(*condition)});
+    groups_.push_back({element, *condition, ToUpperAscii(*condition)});
   }
 }
 
 GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condition, bool capture,
                                         DprojConfigKeys& keys) const {
   const std::string elementName = "DCC_" + std::string(key);
-  const std::string upperElementName = AsciiUpper(elementName);
-  std::string upperCondition = AsciiUpper(condition);
+  const std::string upperElementName = ToUpperAscii(elementName);
+  std::string upperCondition = ToUpperAscii(condition);
   bool captured = false;
   for (const Group& group : groups_) {
     if (!upperCondition.empty() && group.upperCondition.find(upperCondition) == std::string::npos)
@@ -47,7 +47,7 @@ GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condit
       if (!captured && at != std::string::npos) {
         std::size_t close = group.condition.find(')', at);
         keys.userConfigKey = group.condition.substr(at, close == std::string::npos ? close : close - at);
-        upperCondition = AsciiUpper(keys.userConfigKey);
+        upperCondition = ToUpperAscii(keys.userConfigKey);
         captured = true;
       }
     }
@@ -59,7 +59,7 @@ GroupValue DprojOptions::ReadGroupValue(std::string_view key, std::string condit
       }
     if (found == nullptr)
       for (const XmlElement& child : group.element->children)
-        if (AsciiUpper(child.name) == upperElementName) {
+        if (ToUpperAscii(child.name) == upperElementName) {
           found = &child;
           break;
         }
@@ -126,7 +126,7 @@ std::vector<std::string> DprojOptions::ConfigLineage(const std::string& configKe
   // A configuration derived from another one ("<CfgParent>Cfg_1</CfgParent>"
   // where Cfg_3 is declared) sees its parent's values first.
   while (lineage.size() < 16) {
-    const std::string upperKey = AsciiUpper(lineage.front() + ")");
+    const std::string upperKey = ToUpperAscii(lineage.front() + ")");
     std::string parent;
     for (const Group& group : groups_) {
       if (group.upperCondition.find(upperKey) == std::string::npos ||
@@ -136,10 +136,10 @@ std::vector<std::string> DprojOptions::ConfigLineage(const std::string& configKe
         if (child.name == "CfgParent") parent = child.text;
       if (!parent.empty()) break;
     }
-    if (parent.empty() || AsciiUpper(parent) == "BASE") break;
+    if (parent.empty() || ToUpperAscii(parent) == "BASE") break;
     std::string parentKey = "$(" + parent;
     for (const std::string& known : lineage)
-      if (AsciiUpper(known) == AsciiUpper(parentKey)) return lineage;  // a loop: stop here
+      if (ToUpperAscii(known) == ToUpperAscii(parentKey)) return lineage;  // a loop: stop here
     lineage.insert(lineage.begin(), parentKey);
   }
   return lineage;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 
 namespace kv {
 namespace {
@@ -12,7 +12,7 @@ bool IsBlank(char c) { return c == ' '; }
 
 char FoldChar(char c) {
   if (c == '/') return '\\';
-  return AsciiUpper(c);
+  return ToUpperAscii(c);
 }
 
 void ReplaceAllRepeatedly(std::string& text, std::string_view from, std::string_view to) {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "common/ascii_case.h"
+#include "common/ascii_text.h"
 #include "common/ini_file.h"
 #include "project/bdsproj_options.h"
 #include "platform/file_name_case.h"
@@ -83,7 +83,7 @@ int DprojSwitchValue(const DprojOptions& dproj, const DprojSelection& sel, Dproj
   std::string text =
       dproj.ResolveConfigValue(row->dprojElement, sel.selector, sel.userConfigName, sel.platform64, keys);
   if (letter == 'A') return IntegerOr(text, 0);
-  std::string upper = AsciiUpper(text);
+  std::string upper = ToUpperAscii(text);
   if (upper == "TRUE") return 1;
   if (upper == "FALSE") return 0;
   // Newer IDEs write some switches as numbers (debug information 0, 1, 2).
@@ -280,7 +280,7 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
   const bool present = kind == OptionsFileKind::Dof ? options.Dof().ReadInteger("Compiler", "A", 9) != 9
                                                     : options.Xml() != nullptr;
   w.noOptionsFile = !present;
-  w.noProfileSymbol = !present || AsciiUpper(s.defines).find("PROFILE") == std::string::npos;
+  w.noProfileSymbol = !present || ToUpperAscii(s.defines).find("PROFILE") == std::string::npos;
   w.noExeDir = !IsDirectory(s.outputDir);
   w.unknownUserConfig = s.configuration == kConfigUser && keys.userConfigKey.empty();
   w.useRelease = s.configuration == kConfigDebug;
