@@ -275,13 +275,14 @@ TEST_F(ProjectSettingsTest, DemoProject) {
   EXPECT_EQ(s.configuration, kConfigDebug);
   EXPECT_TRUE(s.platform64);
   EXPECT_EQ(s.classLibrary, 0);
-  EXPECT_EQ(s.defines, "DEBUG CPUX64 WIN64 MSWINDOWS VER360 UNICODE ConditionalExpressions ");
+  EXPECT_EQ(s.defines,
+            "DEBUG PROFILE CPUX64 WIN64 MSWINDOWS VER360 UNICODE ConditionalExpressions ");
   EXPECT_EQ(s.switchText, "C+ D+ H+ I+ P+ R+ V+ W+ X+ ");
   EXPECT_EQ(s.searchPath, dir);
-  EXPECT_EQ(s.outputDir, dir + "/Win64/Debug");
-  // PROFILE is not among its symbols and its output directory is not there.
-  EXPECT_TRUE(r.warnings.noProfileSymbol);
-  EXPECT_EQ(r.warnings.noExeDir, !std::filesystem::is_directory(dir + "/Win64/Debug"));
+  // The program is built beside its sources, where the run puts its files.
+  EXPECT_EQ(s.outputDir, dir);
+  EXPECT_FALSE(r.warnings.noProfileSymbol);
+  EXPECT_FALSE(r.warnings.noExeDir);
 }
 
 }  // namespace
