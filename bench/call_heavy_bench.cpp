@@ -14,12 +14,18 @@ constexpr const char* kList =
     "2,CallHeavy-Fib;CallHeavy.dpr;14\r\n3,CallHeavy-Small;CallHeavy.dpr;24\r\n"
     "4,CallHeavy-Loop;CallHeavy.dpr;31\r\n";
 
-// Milliseconds of the program's work, or -1.
-double WorkMs(const kv::PascalRunner& program, const std::string& prefix = "") {
-  long long ms = -1;
-  const std::string out = program.Run("", prefix);
-  if (std::sscanf(out.c_str(), "ms %lld", &ms) != 1) return -1;
-  return static_cast<double>(ms < 1 ? 1 : ms);
+// Least milliseconds of the program's work over a few runs (the machine is
+// shared: interruptions only ever make a run longer), or -1.
+double WorkMs(const kv::PascalRunner& program, const std::string& prefix = "", int runs = 3) {
+  double least = -1;
+  for (int i = 0; i < runs; ++i) {
+    long long ms = -1;
+    const std::string out = program.Run("", prefix);
+    if (std::sscanf(out.c_str(), "ms %lld", &ms) != 1) return -1;
+    const double value = static_cast<double>(ms < 1 ? 1 : ms);
+    if (least < 0 || value < least) least = value;
+  }
+  return least;
 }
 
 void CallHeavySlowdown(benchmark::State& state) {
@@ -36,14 +42,14 @@ void CallHeavySlowdown(benchmark::State& state) {
   }
   double base = 0, single = 0, threaded = 0, gprofMs = 0, callgrind = -1;
   for (auto _ : state) {
-    base = WorkMs(plain);
+    base = WorkMs(plain, "", 9);
     probed.InstallRuntime("THREADS=0\r\nPROFDATE=100\r\n", kList);
     single = WorkMs(probed);
     probed.InstallRuntime("THREADS=1\r\nPROFDATE=100\r\n", kList);
     threaded = WorkMs(probed);
     gprofMs = WorkMs(gprof);
     if (kv::ToolAvailable("valgrind"))
-      callgrind = WorkMs(plain, "valgrind --tool=callgrind --callgrind-out-file=/dev/null -q");
+      callgrind = WorkMs(plain, "valgrind --tool=callgrind --callgrind-out-file=/dev/null -q", 1);
   }
   if (base <= 0 || single <= 0 || threaded <= 0 || gprofMs <= 0) {
     state.SkipWithError("a program run failed");

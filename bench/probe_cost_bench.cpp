@@ -1,6 +1,6 @@
 // Cost of one probe pair (ProfStop, ProfEnter, ProfExit with the probe text's
 // try/finally) in a Pascal loop against the floor of three empty C functions
-// reading the time-stamp counter as often. Goals: at most 1.25 x the floor
+// taking the same time stamps. Goals: at most 1.25 x the floor
 // single-threaded, 1.6 x thread-aware in a program that runs threads.
 #include <benchmark/benchmark.h>
 

@@ -1,22 +1,24 @@
-// The floor of a probe pair: three empty C functions that read the
-// time-stamp counter as often as ProfStop, ProfEnter and ProfExit do.
-#include <x86intrin.h>
-
+// The floor of a probe pair: three empty C functions that take the time
+// stamps of ProfStop, ProfEnter and ProfExit the way the probes take them.
 #include <cstdint>
 
+#include "runtime/clock.h"
+
 namespace {
-volatile std::uint64_t sink;
+volatile std::int64_t sink;
 }
 
 extern "C" {
 
-__attribute__((visibility("default"))) void FloorStop() { sink = __rdtsc(); }
+__attribute__((visibility("default"))) void FloorStop() { sink = kv::ReadStampEndingCode(); }
 
-__attribute__((visibility("default"))) void FloorEnter(void*, std::uint32_t) { sink = __rdtsc(); }
+__attribute__((visibility("default"))) void FloorEnter(void*, std::uint32_t) {
+  sink = kv::ReadTimeStampCounter();
+}
 
 __attribute__((visibility("default"))) void FloorExit(std::uint32_t) {
-  sink = __rdtsc();
-  sink = __rdtsc();
+  sink = kv::ReadStampEndingCode();
+  sink = kv::ReadTimeStampCounter();
 }
 
 }  // extern "C"

@@ -97,11 +97,15 @@ void LoadProcedureList() {
   TUTF8Stream tx3(tx3Path, 2);
 
   int marked = 0;
+  bool firstLine = true;
   std::string line;
   while (!list.Eof()) {
     list.ReadLn(line);
     if (list.IOResult == 2) break;
     std::string_view rest(line);
+    // An editor may have put a byte order mark in front of the first line.
+    if (firstLine && rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    firstLine = false;
     bool activating = false;
     if (rest.size() > 1 && rest[0] == '+') {
       rest.remove_prefix(1);

@@ -305,7 +305,7 @@ extern "C" {
 std::int64_t ProfRDTSC() { return ReadTimeStampCounter(); }
 
 std::int64_t ProfStop() {
-  const std::int64_t t = ReadTimeStampCounter();
+  const std::int64_t t = ReadStampEndingCode();
   if (gOptions.Threads) gLock.Lock();
   gTiming.RawStop = t;
   gTiming.StopAct = t - gTiming.StopKorrEnter;
@@ -383,7 +383,7 @@ void ProfEnter(void* self, std::uint32_t numberAndStamp) {
   f.Start = ReadTimeStampCounter() + gTiming.StartKorrEnter;
 }
 
-void ProfExit(std::uint32_t number) { ExitAt(number, ReadTimeStampCounter()); }
+void ProfExit(std::uint32_t number) { ExitAt(number, ReadStampEndingCode()); }
 
 void StopCounting() {
   if (!Measuring()) return;
@@ -401,7 +401,7 @@ void StopCounting() {
 // one belongs to whichever probe ran last.
 void ContinueCounting() {
   if (!Measuring()) return;
-  const std::int64_t t = ReadTimeStampCounter();
+  const std::int64_t t = ReadStampEndingCode();
   ExitAt(kWaitingRoutine, t);
   if (!tlsWaiting) return;
   tlsWaiting = false;

@@ -75,8 +75,7 @@ void PascalProgram::WriteControlFiles(const std::string& iniKeys, const std::str
 }
 
 RunResult PascalProgram::Run(int timeoutSeconds) {
-  // A deep recursion needs more than the default stack.
-  const std::string command = "cd " + Quote(dir_.string()) + " && ulimit -s 65536 && timeout " +
+  const std::string command = "cd " + Quote(dir_.string()) + " && timeout " +
                               std::to_string(timeoutSeconds) + " ./" + name_ +
                               " > run.out 2> run.err";
   const int status = std::system(command.c_str());

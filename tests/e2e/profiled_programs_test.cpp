@@ -145,6 +145,16 @@ TEST_F(Profiled, MissingLibraryRunsUnmeasured) {
   EXPECT_FALSE(Exists("Calls.txt"));
 }
 
+TEST_F(Profiled, RunTimeErrorsStayRunTimeErrors) {
+  ASSERT_TRUE(Build("RunError"));
+  InstallLibraries();
+  WriteControlFiles("PROFDATE=100\r\n", ListLines("RunError", {{2, "Touch"}}));
+  const RunResult run = Run();
+  EXPECT_EQ(run.exitCode, 201);
+  EXPECT_EQ(run.out, "touched\n");
+  EXPECT_EQ(run.err.rfind("Runtime error 201", 0), 0u) << run.err;
+}
+
 TEST_F(Profiled, WithoutProfileTheProgramIsUnchanged) {
   ASSERT_TRUE(Build("Calls", false));
   const RunResult run = Run();

@@ -35,6 +35,7 @@ TEST_F(ProcedureList, NumbersKeepTheirLowSixteenBitsAndFirstNameWins) {
   WriteList(
       "65499,U-Top;f.pas;1\r\n70000,U-Wrapped;g.pas;2\r\nabc,U-X;f;1\r\nno comma\r\n"
       "+\r\n7,U-First;a;1\r\n7,U-Second;b;2\n");
+  Put("proflst.asc", "\xEF\xBB\xBF" + Get("proflst.asc"));
   Start();
   EXPECT_EQ(gNames[65499], "U-Top");
   EXPECT_EQ(gNames[4464], "U-Wrapped");

@@ -147,6 +147,32 @@ TEST_F(ResultFiles, TwentyCallersAndCalleesFoldIntoAnAggregate) {
   EXPECT_NE(txt.find(callees), std::string::npos) << txt;
 }
 
+TEST_F(ResultFiles, OpenCallsOfEveryThreadAreClosedOut) {
+  WriteIni("CALLGRAPH=1\r\n");
+  WriteList("2,U-Main;a;1\r\n3,U-Worker;a;1\r\n4,U-Inner;a;1\r\n");
+  Start();
+  StepThread other;
+  Enter(2);
+  other.Run([] {
+    Enter(3);
+    Enter(4);
+  });
+  Work(10);
+  ProfAppendResults(false);
+  // Each slot is closed in turn, so the first exit of each finds the other
+  // slot last and takes the average: (0 + 10 + 1) div 2.
+  EXPECT_EQ(Get("prog.txt"),
+            "+1;U;---;Main;50.00;1;0;5;0;5;0;5;0;5;50.00;2;0;0;\r\n"
+            "+1;U;---;Worker;0.00;1;0;0;0;0;0;5;0;5;50.00;3;0;1;4;1;5;\r\n"
+            "1;U;---;Inner;50.00;1;0;5;0;5;0;5;0;5;50.00;4;1;3;1;5;0;\r\n");
+  // The worker's later exits find no open call.
+  other.Run([] {
+    Exit(4);
+    Exit(3);
+  });
+  EXPECT_EQ(gRoutines[3].Calls, 0);
+}
+
 TEST_F(ResultFiles, DateMismatchMarksTheHeaderOnce) {
   WriteIni("PROFDATE=100\r\n");
   WriteList(kList);
