@@ -1,24 +1,17 @@
 #include "platform/wine_prefix.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/file_name_case.h"
+#include "platform/home_directory.h"
 
 namespace kv {
 
 std::string WinePrefixDirectory() {
   if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) return prefix;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') {
-    const passwd* user = ::getpwuid(::getuid());
-    home = user ? user->pw_dir : "";
-  }
-  return std::string(home) + "/.wine";
+  return HomeDirectory() + "/.wine";
 }
 
 std::optional<std::string> MapWindowsPath(const std::string& prefix, std::string_view windowsPath) {
