@@ -13,13 +13,36 @@ class RunLog {
   // Appends a line. A line starting with "*** " reports an error and counts one.
   void AddLine(std::string_view line) {
     if (line.starts_with("*** ")) ++errors_;
+    leftOutTail_ = 0;
     Append(line, false);
   }
-  // Appends a line that names a file; a front end may leave such lines out.
+  // Appends a line that names a file; a front end may show such lines only in
+  // passing. While file names are switched off the line is left out, unless it
+  // reports an error: an error is never hidden.
   void AddFileName(std::string_view line) {
-    if (line.starts_with("*** ")) ++errors_;
-    Append(line, true);
+    const bool error = line.starts_with("*** ");
+    if (error) ++errors_;
+    if (!error && noFilenames_) {
+      ++leftOutTail_;
+      return;
+    }
+    leftOutTail_ = 0;
+    Append(line, !error);
   }
+  // Takes back the last line (the name of a file that was left unchanged
+  // after all). When that line was a file name left out, there is nothing to
+  // take back: an earlier line must not go in its place.
+  void DeleteLast() {
+    if (leftOutTail_ > 0) {
+      --leftOutTail_;
+      return;
+    }
+    RemoveLast();
+  }
+  // A run without "Show log" leaves file names out.
+  void SetNoFilenames(bool on) { noFilenames_ = on; }
+  bool NoFilenames() const { return noFilenames_; }
+
   // A warning the run must answer for at its end (a heading it cannot
   // evaluate, a routine that is measured while the program is idle).
   void CountWarning() { ++warnings_; }
@@ -29,12 +52,21 @@ class RunLog {
   // A new run counts from zero.
   void ResetCounters() { errors_ = warnings_ = 0; }
 
+  // Brings the last line into view.
+  virtual void ShowEnd() {}
+  // The run is over: a progress indication ends, the log may be closed.
+  virtual void RunFinished() {}
+
  protected:
   virtual void Append(std::string_view line, bool isFileName) = 0;
+  // A sink whose lines have gone out already cannot take one back and ignores this.
+  virtual void RemoveLast() {}
 
  private:
   int errors_ = 0;
   int warnings_ = 0;
+  bool noFilenames_ = false;
+  int leftOutTail_ = 0;  // file names left out since the last line that went in
 };
 
 }  // namespace kv

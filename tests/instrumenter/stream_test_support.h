@@ -20,6 +20,9 @@ class MemoryRunLog : public RunLog {
 
  protected:
   void Append(std::string_view line, bool) override { lines.emplace_back(line); }
+  void RemoveLast() override {
+    if (!lines.empty()) lines.pop_back();
+  }
 };
 
 class ScratchDirTest : public ::testing::Test {
