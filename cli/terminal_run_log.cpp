@@ -3,10 +3,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ostream>
 
 namespace kv::cli {
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void NoteInterrupt(int) { interrupted = 1; }
 
 constexpr std::string_view kClearLine = "\r\x1b[K";
 
@@ -78,6 +83,18 @@ void TerminalRunLog::RemoveLast() {
 }
 
 void TerminalRunLog::RunFinished() { Settle(); }
+
+bool TerminalRunLog::AbortRequested() const { return RunLog::AbortRequested() || interrupted != 0; }
+
+void TerminalRunLog::StopOnInterrupt() {
+  interrupted = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteInterrupt;
+  sigemptyset(&action.sa_mask);
+  // The handler is used once; the next SIGINT has its default effect.
+  action.sa_flags = SA_RESETHAND;
+  ::sigaction(SIGINT, &action, nullptr);
+}
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

@@ -17,6 +17,12 @@ class TerminalRunLog : public RunLog {
   ~TerminalRunLog() override;
 
   void RunFinished() override;
+  // Also true after Ctrl-C once StopOnInterrupt was called.
+  bool AbortRequested() const override;
+
+  // The first Ctrl-C (SIGINT) asks the run to stop after the file in hand, so
+  // that no file is left half written; a second one ends the program at once.
+  static void StopOnInterrupt();
 
  protected:
   void Append(std::string_view line, bool isFileName) override;

@@ -49,8 +49,16 @@ class RunLog {
 
   int ErrorCount() const { return errors_; }
   int WarningCount() const { return warnings_; }
-  // A new run counts from zero.
-  void ResetCounters() { errors_ = warnings_ = 0; }
+  // A new run counts from zero and is not aborted.
+  void ResetCounters() {
+    errors_ = warnings_ = 0;
+    abort_ = false;
+  }
+
+  // The user's request to stop the run (the log window's "Abort"); the run
+  // polls it before each file and passes over the rest.
+  void RequestAbort() { abort_ = true; }
+  virtual bool AbortRequested() const { return abort_; }
 
   // Brings the last line into view.
   virtual void ShowEnd() {}
@@ -66,6 +74,7 @@ class RunLog {
   int errors_ = 0;
   int warnings_ = 0;
   bool noFilenames_ = false;
+  bool abort_ = false;
   int leftOutTail_ = 0;  // file names left out since the last line that went in
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <sstream>
 #include <string>
 
@@ -66,6 +68,27 @@ TEST(TerminalRunLogTest, ProgressLineFitsTheTerminalAndCarriesNoControlCharacter
             "\r...src/\xC3\x9C" "bersicht.pas\x1b[K"  // 20 characters
             "\r\x1b[K\r...vil?]0;title?.pas\x1b[K"
             "\r\x1b[K*** File bad?name.pas can not be opened\n");
+}
+
+TEST(TerminalRunLogTest, AbortByTheUserOrByCtrlC) {
+  std::ostringstream out;
+  TerminalRunLog log(out, false, 80);
+  EXPECT_FALSE(log.AbortRequested());
+  log.RequestAbort();
+  EXPECT_TRUE(log.AbortRequested());
+  log.ResetCounters();
+  EXPECT_FALSE(log.AbortRequested());
+
+  TerminalRunLog::StopOnInterrupt();
+  ASSERT_EQ(::raise(SIGINT), 0);
+  EXPECT_TRUE(log.AbortRequested());
+  // A second Ctrl-C is not caught any more.
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  TerminalRunLog::StopOnInterrupt();
+  EXPECT_FALSE(log.AbortRequested());
+  ::signal(SIGINT, SIG_DFL);
 }
 
 TEST(TerminalRunLogTest, ExitStatusFromTheRunsOutcome) {
