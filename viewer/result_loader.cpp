@@ -22,7 +22,7 @@ std::string SiblingFile(const std::string& resultFile, const std::string& newEnd
   return resultFile.substr(0, keep) + newEnding;
 }
 
-std::string LoadErrorPanelText(const RunModel& model, int code) {
+std::string LoadErrorPanelText(int code) {
   switch (code) {
     case kLoadEmpty:
       return " File empty";
@@ -139,7 +139,7 @@ class Loader {
   }
 
   int Fail(int code, std::string panel = {}) {
-    m_.statusText = panel.empty() ? LoadErrorPanelText(m_, code) : panel;
+    m_.statusText = panel.empty() ? LoadErrorPanelText(code) : panel;
     m_.minPass = m_.maxPass = 1;
     m_.dateianzeige = code;
     n_.Progress(m_.statusText);
