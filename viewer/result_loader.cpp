@@ -368,12 +368,10 @@ class Loader {
   void SortByName(int first, int last) {
     if (last <= first) return;
     const int count = last - first + 1;
-    std::vector<int32_t> rank = OrdinalRanks(count, [&](int i) -> std::string_view {
-      return m_.records[first + i].name;
-    });
     std::vector<int32_t> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), first);
-    ShellSortByKey(order, 0, count - 1, [&](int32_t n) { return rank[n - first]; });
+    ShellSortByKey(order, 0, count - 1,
+                   [&](int32_t n) -> std::string_view { return m_.records[n].name; });
     // Apply the order in place, cycle by cycle: no second table of records.
     std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
     for (int k = 0; k < count; ++k) target[order[k] - first] = k;
