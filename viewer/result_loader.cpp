@@ -119,6 +119,8 @@ class Loader {
     m_.sortCode = 2;
     m_.HistoryVorh = false;
     m_.neverCalledAvailable = false;
+    m_.callGraphData = m_.minMaxData = false;
+    m_.rtSumChildOrder.clear();
     n_.Progress(" Loading");
     m_.records.resize(1);
     m_.N = m_.emptyrows = 0;
