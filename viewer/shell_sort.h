@@ -28,7 +28,8 @@ void ShellSort(std::vector<T>& items, int lo, int hi, MustMoveBehind mustMoveBeh
   }
 }
 
-// ShellSort of record numbers index[lo..hi] ascending by keyOf(record), with the
+// ShellSort of record numbers index[lo..hi] (distinct, not negative) ascending by
+// keyOf(record), with the
 // same result. The keys are taken once into a compact array, so comparisons stay
 // in the cache; when no two keys are equal the order is unique and a faster sort
 // finds the same one.
@@ -49,12 +50,29 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
                   return !(a.key < b.key);
                 }) == sorted.end();
   if (unique) {
-    items = std::move(sorted);
-  } else {
-    ShellSort(items, 0, static_cast<int>(items.size()) - 1,
-              [](const Item& a, const Item& b) { return b.key < a.key; });
+    for (int i = lo; i <= hi; ++i) index[i] = sorted[i - lo].record;
+    return;
   }
-  for (int i = lo; i <= hi; ++i) index[i] = items[i - lo].record;
+  // Equal keys: the shell sort itself decides. It runs on dense ranks taken
+  // from the sorted copy (equal keys, equal rank), which compare like the keys.
+  struct Ranked {
+    int32_t rank;
+    int32_t record;
+  };
+  int32_t maxRecord = 0;
+  for (const Item& item : sorted) maxRecord = std::max(maxRecord, item.record);
+  std::vector<int32_t> rankOf(static_cast<std::size_t>(maxRecord) + 1);
+  int32_t rank = 0;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && sorted[k - 1].key < sorted[k].key) ++rank;
+    rankOf[sorted[k].record] = rank;
+  }
+  std::vector<Ranked> ranked;
+  ranked.reserve(items.size());
+  for (const Item& item : items) ranked.push_back({rankOf[item.record], item.record});
+  ShellSort(ranked, 0, static_cast<int>(ranked.size()) - 1,
+            [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
+  for (int i = lo; i <= hi; ++i) index[i] = ranked[i - lo].record;
 }
 
 // Dense ranks of texts in ordinal (byte) order: equal texts share a rank, so
