@@ -28,11 +28,10 @@ void ShellSort(std::vector<T>& items, int lo, int hi, MustMoveBehind mustMoveBeh
   }
 }
 
-// ShellSort of record numbers index[lo..hi] (distinct, not negative) ascending by
-// keyOf(record), with the
-// same result. The keys are taken once into a compact array, so comparisons stay
-// in the cache; when no two keys are equal the order is unique and a faster sort
-// finds the same one.
+// ShellSort of record numbers index[lo..hi] (distinct, not negative) ascending
+// by keyOf(record), with the same result. The keys are taken once into a compact
+// array, so comparisons stay in the cache; when no two keys are equal the order
+// is unique and a faster sort finds the same one.
 template <typename KeyOf>
 void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
   using Key = decltype(keyOf(int32_t{}));
