@@ -163,7 +163,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     std::locale loc = o.locale ? std::locale(*o.locale) : std::locale("");
     m.fmt.number = NumberFormat::FromLocale(loc);
-    m.fmt.percentSeparator = NumberFormat::FromLocale(loc).decimal;
+    m.fmt.percentSeparator = m.fmt.number.decimal;
   } catch (const std::runtime_error&) {
     if (o.locale) {
       err << "korvantis-cli report: unknown locale \"" << *o.locale << "\"\n";
@@ -193,7 +193,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (code < 0) {
     err << "korvantis-cli report: " << m.settings.FDateiPfad << ": ";
     if (code == kLoadHeaderLocked) {
-      // No file locking keeps a reader out on this system: the file is missing or unreadable.
+      // Nothing locks a reader out here (unlike on Windows): the file is missing or unreadable.
       err << "cannot read " << SiblingFile(m.settings.FDateiPfad, "2")
           << " (missing, unreadable, or still being written by the profiled program)\n";
     } else {
