@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,18 +77,25 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
 }
 
 // Dense ranks of texts in ordinal (byte) order: equal texts share a rank, so
-// comparing ranks gives exactly the comparisons of the texts.
+// comparing ranks gives exactly the comparisons of the texts. Grouping keys
+// repeat a lot (a unit's name per method), so only the distinct texts are sorted.
 template <typename TextOf>
 std::vector<int32_t> OrdinalRanks(int count, TextOf textOf) {
-  std::vector<int32_t> order(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return textOf(a) < textOf(b); });
-  std::vector<int32_t> rank(static_cast<std::size_t>(count));
-  int32_t current = 0;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k > 0 && textOf(order[k - 1]) < textOf(order[k])) ++current;
-    rank[order[k]] = current;
+  std::unordered_map<std::string_view, int32_t> distinct;
+  std::vector<int32_t> slot(static_cast<std::size_t>(count));
+  std::vector<std::string_view> texts;
+  for (int i = 0; i < count; ++i) {
+    auto [it, added] = distinct.try_emplace(textOf(i), static_cast<int32_t>(texts.size()));
+    if (added) texts.push_back(it->first);
+    slot[i] = it->second;
   }
+  std::vector<int32_t> order(texts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return texts[a] < texts[b]; });
+  std::vector<int32_t> rankOfText(texts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) rankOfText[order[k]] = static_cast<int32_t>(k);
+  std::vector<int32_t> rank(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) rank[i] = rankOfText[slot[i]];
   return rank;
 }
 
