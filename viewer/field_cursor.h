@@ -14,8 +14,10 @@ class FieldCursor {
 
   // The next field, which must be followed by the separator.
   std::optional<std::string_view> Next() {
-    auto pos = rest_.find(sep_);
-    if (pos == std::string_view::npos) return std::nullopt;
+    // Fields are short: a plain scan beats a library search call per field.
+    std::size_t pos = 0;
+    while (pos < rest_.size() && rest_[pos] != sep_) ++pos;
+    if (pos == rest_.size()) return std::nullopt;
     std::string_view field = rest_.substr(0, pos);
     rest_.remove_prefix(pos + 1);
     return field;
