@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "viewer/field_cursor.h"
 #include "viewer/result_loader.h"
 #include "viewer/viewer_session.h"
 #include "viewer_fixture.h"
@@ -139,6 +140,31 @@ TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
   // The next run has its clock rate: times again, as asked.
   ASSERT_EQ(viewer.DoNext(), kLoadOk);
   EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "4.000 \xC2\xB5s");
+}
+
+TEST(FieldCursorTest, NextIntIsStrict) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  };
+  const Case cases[] = {
+      {"0;", 0},
+      {"-12;", -12},
+      {"9223372036854775807;", INT64_MAX},
+      {"-9223372036854775808;", INT64_MIN},
+      {"9223372036854775808;", std::nullopt},
+      {"99999999999999999999999;", std::nullopt},
+      {"12", std::nullopt},  // no separator after it
+      {";", std::nullopt},
+      {"-;", std::nullopt},
+      {"+1;", std::nullopt},
+      {"1x;", std::nullopt},
+      {" 1;", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FieldCursor cursor(c.text, ';');
+    EXPECT_EQ(cursor.NextInt(), c.value) << c.text;
+  }
 }
 
 TEST(LoaderTest, LoadsTheDemoRun) {
