@@ -110,6 +110,23 @@ TEST_F(LoaderCodesTest, PanelTextsOfFailures) {
   EXPECT_EQ(model.statusText, " Error, result file from version < 13.0");
 }
 
+TEST_F(LoaderCodesTest, MoreMethodsThanRecordsIsAnError) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  std::string lines;
+  for (int i = 1; i <= kMaxMethodRecords + 1; ++i) {
+    lines += "1;U;---;M" + std::to_string(i) + ";0.00;1;0;1;0;1;0;1;0;1;0.00;" +
+             std::to_string(i % 65000) + ";0;0;\r\n";
+  }
+  PutFile(PathOf("prog.txt"), lines);
+  RunModel model;
+  RecordingNotifier notifier;
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.messages[0],
+            "The result file holds more methods than the viewer can load (65501)");
+}
+
 TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
   PutFile(PathOf("prog.tx2"), kHeader);
   PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
