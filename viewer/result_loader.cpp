@@ -43,6 +43,14 @@ std::size_t Utf8Length(const std::string& text) {
       text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// At least `wanted` ';' in the line; stops counting there (lines can be long).
+bool HasSeparators(std::string_view line, int wanted) {
+  for (char c : line) {
+    if (c == ';' && --wanted == 0) return true;
+  }
+  return false;
+}
+
 // First field of a header line without its marks: '+' unequal time stamps,
 // '-' the program contains threads.
 struct HeaderRun {
@@ -287,7 +295,7 @@ class Loader {
     while (pos < data.size()) {
       std::string_view line = NextLine(data, pos);
       if (line.size() < 11) break;
-      if (line.size() <= 24 || std::count(line.begin(), line.end(), ';') < 14) {
+      if (line.size() <= 24 || !HasSeparators(line, 14)) {
         passOneCode = kLoadFileError;
         break;
       }
