@@ -227,6 +227,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (const std::string& page : pages) {
     const PageInfo& info = Pages().at(page);
     out << "\n[" << info.caption << "] " << info.explanation << '\n';
+    for (const char* note : info.notes) out << note << '\n';
     ResultGrid grid = PageGrid(viewer, page, minmax);
     if (m.HistoryVorh && grid.columns == kColumnCount && page != "start-points") {
       // The window frames these cells; on a terminal the mark follows the value.

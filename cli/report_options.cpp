@@ -95,13 +95,12 @@ const std::map<std::string, PageInfo>& Pages() {
         "This page shows the methods, that, inclusive their child methods, used the most runtime "
         "of all"}},
       {"classes",
-       {"RT-Classes",
-        "This page shows the classes, that used the most runtime of all (named methods consumed "
-        "the most time in the class)"}},
+       {"RT-Classes", "This page shows the classes, that used the most runtime of all",
+        {"Named methods consumed the most time in the class"}}},
       {"units",
-       {"RT-Units",
-        "This page shows the units, that used the most runtime of all (named classes consumed "
-        "the most time in the unit)"}},
+       {"RT-Units", "This page shows the units, that used the most runtime of all",
+        {"Named classes consumed the most time in the unit",
+         "Named methods consumed the most time in the class"}}},
       {"start-points",
        {"StartPoints",
         "This page shows all methods which are starting points (they are not called by any "

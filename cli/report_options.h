@@ -35,6 +35,7 @@ struct ReportOptions {
 struct PageInfo {
   const char* caption;
   const char* explanation;
+  std::vector<const char*> notes = {};  // further lines under the explanation
 };
 
 // Page name -> caption and explanation, as the viewer's pages show them.
