@@ -27,13 +27,20 @@ std::string Entries(int self, uint64_t seed) {
   return out + "0;3;1500;";
 }
 
+// The result files live in a directory of their own, removed at exit.
+struct BenchDir {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("kv_viewer_bench_" + std::to_string(::getpid())))
+                         .string();
+  BenchDir() { std::filesystem::create_directories(path); }
+  ~BenchDir() { std::filesystem::remove_all(path); }
+};
+
 // Writes the result files once per process; returns the .txt path.
 std::string WriteRun() {
+  static BenchDir benchDir;
   static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() /
-                       ("kv_viewer_bench_" + std::to_string(::getpid())))
-                          .string();
-    std::filesystem::create_directories(dir);
+    const std::string& dir = benchDir.path;
     std::string base = dir + "/big";
     {
       kv::TUTF8Stream tx2(base + ".tx2", 1);

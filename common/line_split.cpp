@@ -3,8 +3,9 @@
 namespace kv {
 
 std::string_view NextLine(std::string_view data, std::size_t& pos) {
-  std::size_t end = data.find_first_of("\r\n", pos);
-  if (end == std::string_view::npos) end = data.size();
+  // A plain loop: find_first_of costs a search of its set per byte.
+  std::size_t end = pos;
+  while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
   std::string_view line = data.substr(pos, end - pos);
   pos = end;
   if (pos < data.size()) {

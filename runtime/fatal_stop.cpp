@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 namespace kv {
@@ -30,6 +31,13 @@ void ShowRuntimeMessage(std::string_view text) {
 void StopProgram() { ::_exit(kFatalExitCode); }
 
 void StopWithMessage(std::string_view text) {
+  // Several threads may meet a fatal condition at once (the threads beyond the
+  // table's size, say): the first one reports and ends the process, the others
+  // wait for that end instead of repeating the message.
+  static std::atomic<bool> stopping{false};
+  if (stopping.exchange(true)) {
+    for (;;) ::pause();
+  }
   ShowRuntimeMessage(text);
   StopProgram();
 }

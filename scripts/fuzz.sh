@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the line cleaner, the UTF-8 line file and the source text stream for
-# FUZZ_SECONDS in all (default 60), split between the targets.
+# Fuzzes the line cleaner, the UTF-8 line file, the source text stream and the
+# result loader for FUZZ_SECONDS in all (default 60), split between the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_scanner fuzz_text_stream)
+targets=(fuzz_scanner fuzz_text_stream fuzz_result_loader)
 per_target=$(( seconds / ${#targets[@]} ))
 if [ "$per_target" -lt 1 ]; then per_target=1; fi
 

@@ -49,7 +49,7 @@ void Compare(int64_t historyTime, int64_t currentTime, const TMessDaten& rec, do
 
 }  // namespace
 
-int CompareWithHistory(RunModel& model) {
+int CompareWithHistory(RunModel& model, const std::vector<int32_t>& recordOrder) {
   if (!std::filesystem::exists(model.settings.FHistoryPfad)) return 0;
   TUTF8Stream file(model.settings.FHistoryPfad, 0);
   if (file.IOResult != 0) return 0;
@@ -68,8 +68,8 @@ int CompareWithHistory(RunModel& model) {
     HistoryLine h;
     if (!ParseHistoryLine(line, h)) return -3;
     model.histsumme = SaturatingAdd(model.histsumme, h.rt);
-    for (int i = 1; i <= model.N; ++i) {
-      TMessDaten& r = model.Record(i);
+    for (int n : recordOrder) {
+      TMessDaten& r = model.Record(n);
       if (r.Text(ColUnit) == h.unit && r.Text(ColClass) == h.klass && r.Text(ColMethod) == h.method) {
         r.HCompRT = h.rt;
         r.HCompCalls = h.calls;

@@ -2,15 +2,18 @@
 // History files (.hst): one line per method, "unit,class,method,calls,RT,RT*",
 // numbers in cycles exactly as the result file had them.
 #include <string>
+#include <vector>
 
 #include "viewer/run_model.h"
 
 namespace kv {
 
 // Compares the loaded records with model.settings.FHistoryPfad (loader step).
-// Returns 0, or -3 when a line is malformed. Sets HistoryVorh, the marks and the
-// change slots; a file that does not exist is not compared.
-int CompareWithHistory(RunModel& model);
+// A history line goes to the first record with its names in `recordOrder` (the
+// order of the result file). Returns 0, or -3 when a line is malformed. Sets
+// HistoryVorh, the marks and the change slots; a file that does not exist is
+// not compared.
+int CompareWithHistory(RunModel& model, const std::vector<int32_t>& recordOrder);
 
 // The save name: ".hst" appended unless the name already ends with it (any case).
 std::string HistoryFileName(std::string chosen);

@@ -31,14 +31,10 @@ bool ReadCallList(FieldCursor& cursor, int32_t& count, TCallDataA& list) {
   if (!n || *n < 0 || *n > kCallListSize) return false;
   count = static_cast<int32_t>(*n);
   for (int i = 0; i < count; ++i) {
-    auto nr = cursor.Next();
-    auto calls = cursor.Next();
-    auto time = calls ? cursor.Next() : std::nullopt;
-    if (!nr || !calls || !time) return false;
-    auto nrValue = ParseInt64(*nr);
-    auto callsValue = ParseInt64(*calls);
-    auto timeValue = ParseInt64(*time);
-    if (!nrValue || !callsValue || !timeValue) return false;
+    auto nrValue = cursor.NextInt();
+    auto callsValue = nrValue ? cursor.NextInt() : std::nullopt;
+    auto timeValue = callsValue ? cursor.NextInt() : std::nullopt;
+    if (!timeValue) return false;
     if (*nrValue < std::numeric_limits<int32_t>::min() ||
         *nrValue > std::numeric_limits<int32_t>::max()) {
       return false;

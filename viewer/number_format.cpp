@@ -73,6 +73,16 @@ std::string NumberFormat::Format(double value, int decimals) const {
   if (negative) out += '-';
   if (grouping.empty() || thousands.empty() || grouping[0] <= 0 || grouping[0] == CHAR_MAX) {
     out.append(digits);
+  } else if (grouping.size() == 1) {
+    // One group size for all groups (most locales): cut from the left.
+    const std::size_t size = static_cast<std::size_t>(grouping[0]);
+    std::size_t first = digits.size() % size;
+    if (first == 0) first = size;
+    out.append(digits.substr(0, first));
+    for (std::size_t pos = first; pos < digits.size(); pos += size) {
+      out += thousands;
+      out.append(digits.substr(pos, size));
+    }
   } else {
     // Group sizes from the right: the grouping's last size repeats, and CHAR_MAX
     // or a non-positive size ends grouping. Cut points are found first, then the

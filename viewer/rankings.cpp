@@ -131,6 +131,7 @@ void FillRankings(RunModel& model) {
   model.maxRTShort = ResultGrid(ShortRankingHeader("RT-Sum", "%"));
   model.maxCallsShort = ResultGrid(ShortRankingHeader("Calls", "%"));
   model.maxRTChildShort = ResultGrid(ShortRankingHeader("RT-Sum *", "% *"));
+  model.rtSumChildOrder.clear();
   if (model.N == 0) return;
 
   FillGroupSums(model, false, model.units);
@@ -140,6 +141,7 @@ void FillRankings(RunModel& model) {
   SortIndexForRanking(model, RankingKey::Calls);
   FillMethodRanking(model, ColCalls, ColPercent, model.maxCallsFull, model.maxCallsShort);
   SortIndexForRanking(model, RankingKey::RTSumChild);
+  model.rtSumChildOrder = model.index;
   FillMethodRanking(model, ColRTSumChild, ColPercentChild, model.maxRTChildFull,
                     model.maxRTChildShort);
   model.ResetIndex();
@@ -159,7 +161,11 @@ void FillStartPoints(RunModel& model) {
     return;
   }
   if (model.N == 0) return;
-  SortIndexForRanking(model, RankingKey::RTSumChild);
+  if (static_cast<int>(model.rtSumChildOrder.size()) == model.N) {
+    model.index = model.rtSumChildOrder;
+  } else {
+    SortIndexForRanking(model, RankingKey::RTSumChild);
+  }
   for (int pos = model.N - 1; pos >= 0; --pos) {
     int n = model.index[static_cast<std::size_t>(pos)];
     if (!model.Record(n).StartProc) continue;

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "common/utf8_stream.h"
+#include "common/line_split.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
 #include "viewer/method_filters.h"
@@ -22,7 +23,7 @@ std::string SiblingFile(const std::string& resultFile, const std::string& newEnd
   return resultFile.substr(0, keep) + newEnding;
 }
 
-std::string LoadErrorPanelText(const RunModel& model, int code) {
+std::string LoadErrorPanelText(int code) {
   switch (code) {
     case kLoadEmpty:
       return " File empty";
@@ -40,6 +41,14 @@ namespace {
 std::size_t Utf8Length(const std::string& text) {
   return static_cast<std::size_t>(std::count_if(
       text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// At least `wanted` ';' in the line; stops counting there (lines can be long).
+bool HasSeparators(std::string_view line, int wanted) {
+  for (char c : line) {
+    if (c == ';' && --wanted == 0) return true;
+  }
+  return false;
 }
 
 // First field of a header line without its marks: '+' unequal time stamps,
@@ -62,6 +71,9 @@ bool ParseHeaderRun(std::string_view line, HeaderRun& out) {
   out.run = *run;
   return true;
 }
+
+// Within the loader only: more method lines than records; reported as -1.
+constexpr int kLoadTooManyMethods = -100;
 
 bool Emulating(const LoadSettings& s) { return s.CorrMHZ != 0 || s.CorrConst != 0; }
 
@@ -91,11 +103,11 @@ class Loader {
     if (m_.N > 0 && !Emulating(m_.settings) && m_.settings.FHistoryBearb &&
         std::filesystem::exists(m_.settings.FHistoryPfad)) {
       n_.Progress(" Retrieving history data");
-      if (CompareWithHistory(m_) != 0) return Fail(kLoadHistoryError);
+      if (CompareWithHistory(m_, fileOrder_) != 0) return Fail(kLoadHistoryError);
     }
     TakeOutWaitTime();
+    // The records were filled in name order already.
     n_.Progress(" Sorting");
-    SortByName(1, m_.N);
     FillRankings(m_);
     if (m_.N == 0) m_.zeitverbrauch = m_.CPUArt + " Total RT = 0 / " + m_.zeiteinheit;
     FilterShortMethods(m_, n_);
@@ -119,6 +131,8 @@ class Loader {
     m_.sortCode = 2;
     m_.HistoryVorh = false;
     m_.neverCalledAvailable = false;
+    m_.callGraphData = m_.minMaxData = false;
+    m_.rtSumChildOrder.clear();
     n_.Progress(" Loading");
     m_.records.resize(1);
     m_.N = m_.emptyrows = 0;
@@ -139,7 +153,7 @@ class Loader {
   }
 
   int Fail(int code, std::string panel = {}) {
-    m_.statusText = panel.empty() ? LoadErrorPanelText(m_, code) : panel;
+    m_.statusText = panel.empty() ? LoadErrorPanelText(code) : panel;
     m_.minPass = m_.maxPass = 1;
     m_.dateianzeige = code;
     n_.Progress(m_.statusText);
@@ -262,22 +276,34 @@ class Loader {
     return kLoadOk;
   }
 
+  // Method lines of the run, straight into their records in name order. The
+  // first pass takes the run's lines and their name keys, the order follows
+  // from the keys, and the second pass parses each line into its own record:
+  // no record is moved. Both passes go in file order, so the first bad line
+  // decides the result code and messages come in file order.
   int ReadMethodLines() {
     TUTF8Stream file(m_.settings.FDateiPfad, 0);
     if (file.IOResult != 0) return kLoadFileError;
     m_.MaxUnit = 0;
-    // Records are large: one allocation instead of copies on every growth.
-    const auto lines = std::count(file.Content().begin(), file.Content().end(), '\n');
-    m_.records.reserve(static_cast<std::size_t>(std::min<long>(lines + 2, kMaxMethodRecords + 1)));
-    bool undefinedReported = false;
-    std::string line;
-    while (!file.Eof()) {
-      file.ReadLn(line);
+    const std::string_view data = file.Content();
+
+    std::vector<std::string_view> lines;  // the run's lines, file order
+    std::vector<std::string> keys;        // their name keys
+    std::vector<bool> startMarks;
+    int passOneCode = kLoadOk;            // a line the first pass refuses ends the data
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+      std::string_view line = NextLine(data, pos);
       if (line.size() < 11) break;
-      if (file.IOResult != 0) return kLoadFileError;
-      if (line.size() <= 24 || std::count(line.begin(), line.end(), ';') < 14) return kLoadFileError;
+      if (line.size() <= 24 || !HasSeparators(line, 14)) {
+        passOneCode = kLoadFileError;
+        break;
+      }
       RunField rf;
-      if (!ParseRunField(line, rf)) return kLoadFileError;
+      if (!ParseRunField(line, rf)) {
+        passOneCode = kLoadFileError;
+        break;
+      }
       if (rf.run != 0) {
         if (m_.minPass == 0 && rf.run > 0) m_.minPass = requested_;
         if (rf.run != requested_) {
@@ -287,17 +313,36 @@ class Loader {
         }
         m_.messlaufstr = rf.text;
       }
-      if (m_.N >= kMaxMethodRecords) {
-        n_.Message("The result file holds more methods than the viewer can load (" +
-                   std::to_string(kMaxMethodRecords) + ")");
-        return kLoadFileError;
+      if (static_cast<int>(lines.size()) >= kMaxMethodRecords) {
+        passOneCode = kLoadTooManyMethods;
+        break;
       }
-      // Filled in place: records are large, moving each one in would cost.
-      TMessDaten& rec = m_.records.emplace_back();
-      rec.StartProc = rf.run != 0 && rf.startMark;
-      MethodLineResult parsed = ParseMethodLine(line, m_.fmt, rec);
-      if (parsed != MethodLineResult::ok) m_.records.pop_back();
-      switch (parsed) {
+      FieldCursor cursor(line, ';');
+      cursor.Next();
+      auto unit = cursor.Next();
+      auto klass = cursor.Next();
+      auto method = cursor.Next();
+      // A line without these fields fails in the second pass; its place is moot.
+      keys.push_back(unit && klass && method
+                         ? MakeNameKey(std::string(*unit), std::string(*klass), std::string(*method))
+                         : std::string());
+      lines.push_back(line);
+      startMarks.push_back(rf.run != 0 && rf.startMark);
+    }
+
+    const int count = static_cast<int>(lines.size());
+    std::vector<int32_t> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    ShellSortByKey(order, 0, count - 1, [&](int32_t k) -> std::string_view { return keys[k]; });
+    fileOrder_.assign(static_cast<std::size_t>(count), 0);
+    for (int r = 0; r < count; ++r) fileOrder_[order[r]] = r + 1;
+
+    m_.records.resize(static_cast<std::size_t>(count) + 1);
+    bool undefinedReported = false;
+    for (int k = 0; k < count; ++k) {
+      TMessDaten& rec = m_.records[fileOrder_[k]];
+      rec.StartProc = startMarks[k];
+      switch (ParseMethodLine(lines[k], m_.fmt, rec)) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
@@ -309,7 +354,7 @@ class Loader {
           return kLoadFileError;
       }
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
-      rec.name = MakeNameKey(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
+      rec.name = std::move(keys[k]);
       if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
           AsciiUpper(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
@@ -330,7 +375,12 @@ class Loader {
       m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
       ++m_.N;
     }
-    return kLoadOk;
+    if (passOneCode == kLoadTooManyMethods) {
+      n_.Message("The result file holds more methods than the viewer can load (" +
+                 std::to_string(kMaxMethodRecords) + ")");
+      return kLoadFileError;
+    }
+    return passOneCode;
   }
 
   void Emulate() {
@@ -356,8 +406,9 @@ class Loader {
   }
 
   void TakeOutWaitTime() {
-    for (int i = 1; i <= m_.N; ++i) {
-      const TMessDaten& r = m_.Record(i);
+    // In file order: with two lines of the wait pseudo-method the later one counts.
+    for (int n : fileOrder_) {
+      const TMessDaten& r = m_.Record(n);
       if (r.ProzNr == kWaitProc) m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
     }
     m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
@@ -368,12 +419,10 @@ class Loader {
   void SortByName(int first, int last) {
     if (last <= first) return;
     const int count = last - first + 1;
-    std::vector<int32_t> rank = OrdinalRanks(count, [&](int i) -> std::string_view {
-      return m_.records[first + i].name;
-    });
     std::vector<int32_t> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), first);
-    ShellSortByKey(order, 0, count - 1, [&](int32_t n) { return rank[n - first]; });
+    ShellSortByKey(order, 0, count - 1,
+                   [&](int32_t n) -> std::string_view { return m_.records[n].name; });
     // Apply the order in place, cycle by cycle: no second table of records.
     std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
     for (int k = 0; k < count; ++k) target[order[k] - first] = k;
@@ -456,6 +505,7 @@ class Loader {
   bool firstLoad_;
   bool backwards_;
   std::string tx2_, tx3_;
+  std::vector<int32_t> fileOrder_;  // record numbers of the method lines in file order
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ int LoadRun(RunModel& model, LoadNotifier& notifier, int& requested, bool cycleM
             bool firstLoad, bool backwards);
 
 // The status panel text of a failed load.
-std::string LoadErrorPanelText(const RunModel& model, int code);
+std::string LoadErrorPanelText(int code);
 
 // "Name.tx3" etc.: the result file with its last character replaced.
 std::string SiblingFile(const std::string& resultFile, const std::string& newEnding);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,10 +30,10 @@ void ShellSort(std::vector<T>& items, int lo, int hi, MustMoveBehind mustMoveBeh
   }
 }
 
-// ShellSort of record numbers index[lo..hi] ascending by keyOf(record), with the
-// same result. The keys are taken once into a compact array, so comparisons stay
-// in the cache; when no two keys are equal the order is unique and a faster sort
-// finds the same one.
+// ShellSort of record numbers index[lo..hi] (distinct, not negative) ascending
+// by keyOf(record), with the same result. The keys are taken once into a compact
+// array, so comparisons stay in the cache; when no two keys are equal the order
+// is unique and a faster sort finds the same one.
 template <typename KeyOf>
 void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
   using Key = decltype(keyOf(int32_t{}));
@@ -49,27 +51,51 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
                   return !(a.key < b.key);
                 }) == sorted.end();
   if (unique) {
-    items = std::move(sorted);
-  } else {
-    ShellSort(items, 0, static_cast<int>(items.size()) - 1,
-              [](const Item& a, const Item& b) { return b.key < a.key; });
+    for (int i = lo; i <= hi; ++i) index[i] = sorted[i - lo].record;
+    return;
   }
-  for (int i = lo; i <= hi; ++i) index[i] = items[i - lo].record;
+  // Equal keys: the shell sort itself decides. It runs on dense ranks taken
+  // from the sorted copy (equal keys, equal rank), which compare like the keys.
+  struct Ranked {
+    int32_t rank;
+    int32_t record;
+  };
+  int32_t maxRecord = 0;
+  for (const Item& item : sorted) maxRecord = std::max(maxRecord, item.record);
+  std::vector<int32_t> rankOf(static_cast<std::size_t>(maxRecord) + 1);
+  int32_t rank = 0;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && sorted[k - 1].key < sorted[k].key) ++rank;
+    rankOf[sorted[k].record] = rank;
+  }
+  std::vector<Ranked> ranked;
+  ranked.reserve(items.size());
+  for (const Item& item : items) ranked.push_back({rankOf[item.record], item.record});
+  ShellSort(ranked, 0, static_cast<int>(ranked.size()) - 1,
+            [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
+  for (int i = lo; i <= hi; ++i) index[i] = ranked[i - lo].record;
 }
 
 // Dense ranks of texts in ordinal (byte) order: equal texts share a rank, so
-// comparing ranks gives exactly the comparisons of the texts.
+// comparing ranks gives exactly the comparisons of the texts. Grouping keys
+// repeat a lot (a unit's name per method), so only the distinct texts are sorted.
 template <typename TextOf>
 std::vector<int32_t> OrdinalRanks(int count, TextOf textOf) {
-  std::vector<int32_t> order(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return textOf(a) < textOf(b); });
-  std::vector<int32_t> rank(static_cast<std::size_t>(count));
-  int32_t current = 0;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k > 0 && textOf(order[k - 1]) < textOf(order[k])) ++current;
-    rank[order[k]] = current;
+  std::unordered_map<std::string_view, int32_t> distinct;
+  std::vector<int32_t> slot(static_cast<std::size_t>(count));
+  std::vector<std::string_view> texts;
+  for (int i = 0; i < count; ++i) {
+    auto [it, added] = distinct.try_emplace(textOf(i), static_cast<int32_t>(texts.size()));
+    if (added) texts.push_back(it->first);
+    slot[i] = it->second;
   }
+  std::vector<int32_t> order(texts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return texts[a] < texts[b]; });
+  std::vector<int32_t> rankOfText(texts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) rankOfText[order[k]] = static_cast<int32_t>(k);
+  std::vector<int32_t> rank(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) rank[i] = rankOfText[slot[i]];
   return rank;
 }
 

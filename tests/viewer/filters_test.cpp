@@ -49,6 +49,8 @@ TEST_F(FilterTest, ShortMethodsGoAndTheirEntriesPointAtThePlaceholder) {
   EXPECT_EQ(model.maxRTShort.RowCount(), 5);
   EXPECT_EQ(model.rtsumme, 140009);
   EXPECT_DOUBLE_EQ(model.Record(2).NamePosition(), 2);
+  // Start points come from the records left.
+  EXPECT_EQ(Column(model.startPoints, ColMethod), (Strings{"Caller"}));
   EXPECT_NE(std::find(notifier.progress.begin(), notifier.progress.end(),
                       " Deleting methods filtered out"),
             notifier.progress.end());

@@ -76,6 +76,26 @@ TEST_F(HistoryTest, MalformedOrMissingHistory) {
   EXPECT_FALSE(model.HistoryVorh);
 }
 
+TEST_F(HistoryTest, HistoryGoesToTheFirstLineOfTheFile) {
+  // Keys A B B A: the name order puts the second B before the first one; the
+  // history entry still belongs to the first B of the file (calls 2).
+  PutFile(PathOf("p.tx2"), "1;1000;MINMAXOFF;CALLGRON;;\r\n");
+  PutFile(PathOf("p.tx3"), "1,a.pas;1\r\n");
+  PutFile(PathOf("p.txt"),
+          "1;U;---;A;1.00;1;0;10;0;10;0;10;0;10;1.00;1;0;0;\r\n"
+          "1;U;---;B;1.00;2;0;10;0;20;0;10;0;20;1.00;2;0;0;\r\n"
+          "1;U;---;B;1.00;5;0;10;0;50;0;10;0;50;1.00;3;0;0;\r\n"
+          "1;U;---;A;1.00;1;0;10;0;10;0;10;0;10;1.00;4;0;0;\r\n");
+  PutFile(PathOf("p.hst"), "U,---,B,1,500,500\r\n");
+  model.settings.FHistoryBearb = true;
+  model.settings.FHistoryPfad = PathOf("p.hst");
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("p.txt")), kLoadOk);
+  EXPECT_EQ(model.Record(3).WertCompCalls, 5);  // name order: A A B(5) B(2)
+  EXPECT_FALSE(model.Record(3).used);
+  EXPECT_EQ(model.Record(4).WertCompCalls, 2);
+  EXPECT_TRUE(model.Record(4).used);
+}
+
 TEST_F(HistoryTest, NoComparisonWhileEmulating) {
   model.settings.CorrMHZ = 2000;
   ASSERT_EQ(LoadWithHistory(DataFile("demo/prog.hst")), kLoadOk);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "viewer/field_cursor.h"
 #include "viewer/result_loader.h"
 #include "viewer/viewer_session.h"
 #include "viewer_fixture.h"
@@ -109,6 +110,23 @@ TEST_F(LoaderCodesTest, PanelTextsOfFailures) {
   EXPECT_EQ(model.statusText, " Error, result file from version < 13.0");
 }
 
+TEST_F(LoaderCodesTest, MoreMethodsThanRecordsIsAnError) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  std::string lines;
+  for (int i = 1; i <= kMaxMethodRecords + 1; ++i) {
+    lines += "1;U;---;M" + std::to_string(i) + ";0.00;1;0;1;0;1;0;1;0;1;0.00;" +
+             std::to_string(i % 65000) + ";0;0;\r\n";
+  }
+  PutFile(PathOf("prog.txt"), lines);
+  RunModel model;
+  RecordingNotifier notifier;
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.messages[0],
+            "The result file holds more methods than the viewer can load (65501)");
+}
+
 TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
   PutFile(PathOf("prog.tx2"), kHeader);
   PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
@@ -139,6 +157,31 @@ TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
   // The next run has its clock rate: times again, as asked.
   ASSERT_EQ(viewer.DoNext(), kLoadOk);
   EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "4.000 \xC2\xB5s");
+}
+
+TEST(FieldCursorTest, NextIntIsStrict) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  };
+  const Case cases[] = {
+      {"0;", 0},
+      {"-12;", -12},
+      {"9223372036854775807;", INT64_MAX},
+      {"-9223372036854775808;", INT64_MIN},
+      {"9223372036854775808;", std::nullopt},
+      {"99999999999999999999999;", std::nullopt},
+      {"12", std::nullopt},  // no separator after it
+      {";", std::nullopt},
+      {"-;", std::nullopt},
+      {"+1;", std::nullopt},
+      {"1x;", std::nullopt},
+      {" 1;", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FieldCursor cursor(c.text, ';');
+    EXPECT_EQ(cursor.NextInt(), c.value) << c.text;
+  }
 }
 
 TEST(LoaderTest, LoadsTheDemoRun) {

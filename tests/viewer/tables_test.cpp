@@ -126,5 +126,34 @@ TEST(TiesTest, CompleteTiesByTable) {
   EXPECT_EQ(Column(model.units, ColUnit), (Strings{"E", "D", "C", "B", "A"}));
 }
 
+class GroupKeyTest : public testing::TempDirTest {};
+
+TEST_F(GroupKeyTest, ClassKeysJoinUnitAndClass) {
+  // "AB" + "C" and "A" + "BC" make the same class key: one class, one sum.
+  PutFile(PathOf("p.tx2"), "1;1000;MINMAXOFF;CALLGRON;;\r\n");
+  PutFile(PathOf("p.tx3"), "1,a.pas;1\r\n");
+  PutFile(PathOf("p.txt"),
+          "+1;AB;C;X;50.00;1;0;3000;0;3000;0;3000;0;3000;50.00;1;0;0;\r\n"
+          "+1;A;BC;Y;50.00;1;0;2000;0;2000;0;2000;0;2000;50.00;2;0;0;\r\n");
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("p.txt")), kLoadOk);
+  ASSERT_EQ(model.classes.RowCount(), 2);
+  EXPECT_EQ(model.classes.rows[1], (GridRow{"1", "AB", "C", "X", "5.000 \xC2\xB5s", "100.00"}));
+  EXPECT_EQ(model.units.RowCount(), 3);
+}
+
+TEST(RankingSizeTest, TwelveRowsAtMost) {
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, DataFile("graph/prog.txt")), kLoadOk);
+  ASSERT_GT(model.N, 12);
+  for (const ResultGrid* g : {&model.maxRTShort, &model.maxCallsShort, &model.maxRTChildShort,
+                              &model.maxRTFull, &model.maxCallsFull, &model.maxRTChildFull}) {
+    EXPECT_EQ(g->RowCount(), 13);
+  }
+  EXPECT_EQ(model.maxRTShort.rows[12][0], "12");
+}
+
 }  // namespace
 }  // namespace kv
