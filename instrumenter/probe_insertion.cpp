@@ -12,22 +12,6 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-// The text after a body keyword holds nothing but comments and blanks.
-bool RestIsBlank(std::string rest) {
-  if (auto p = rest.find("(*"); p != npos) {
-    auto e = rest.find("*)", p + 2);
-    std::fill(rest.begin() + p, e == npos ? rest.end() : rest.begin() + e + 2, ' ');
-  }
-  if (rest.find("{$") == npos) {
-    if (auto p = rest.find('{'); p != npos) {
-      auto e = rest.find('}', p);
-      std::fill(rest.begin() + p, e == npos ? rest.end() : rest.begin() + e + 1, ' ');
-    }
-  }
-  if (auto p = rest.find("//"); p != npos) rest.erase(p);
-  return std::all_of(rest.begin(), rest.end(), IsBlankChar);
-}
-
 }  // namespace
 
 std::string FileInstrumenter::EntryProbeFor(int number, bool self, bool assembler) const {
@@ -112,10 +96,11 @@ void FileInstrumenter::ProcessRoutine() {
   if (result == 2 && keywordEnd < body.raw.size() && body.raw[keywordEnd] == ';') ++keywordEnd;
   const Listed listed = ListRoutine(false);
   const int number = stack_[level].number;
-  if (listed.measured && keywordEnd < body.raw.size() &&
-      RestIsBlank(body.raw.substr(keywordEnd))) {
-    // "begin // comment": the probe goes right after the keyword, the
-    // comment onto its own line in the same column.
+  if (listed.measured && keywordEnd < body.raw.size()) {
+    // The probe goes right after the keyword, and whatever follows it (a
+    // comment or statements) onto a line of its own in the same column:
+    // every statement of the routine runs inside the probes, so a goto on
+    // the begin line cannot jump into the inserted try block.
     Write(std::string_view(body.raw).substr(0, keywordEnd));
     Insert(EntryProbeFor(number, listed.hasClass, assembler));
     Insert(std::string(keywordEnd, ' ') + body.raw.substr(keywordEnd));

@@ -1,0 +1,27 @@
+program main_program;
+
+{$APPTYPE CONSOLE}
+
+uses
+  SysUtils,
+  Forms, Dialogs,
+  Helper in 'sub\helper.pas';
+
+procedure Wait;
+begin
+  Application.ProcessMessages; // wait
+  MyApplication.ProcessMessages;
+end;
+
+function Ask: Boolean;
+begin
+  Result := MessageDlgPos('Go on?', mtConfirmation, [mbYes, mbNo], 0, 10, 10) = mrYes;
+  if MessageDlg('Sure?',
+    mtConfirmation, [mbYes, mbNo], 0) = mrNo then
+    Result := False;
+end;
+
+begin
+  Application.Initialize;
+  Application.Run;
+end.
