@@ -24,7 +24,6 @@ type
 procedure Foo(X: Integer); overload;
 procedure Foo(const S: string); overload;
 function Quick(X: Integer): Integer;
-function Later(X: Integer): Integer;
 function Total: Integer;
 
 implementation
