@@ -5,6 +5,9 @@
 
 #include "instrumenter/ascii_text.h"
 #include "instrumenter/file_instrumenter.h"
+#include "instrumenter/include_files.h"
+#include "instrumenter/insertion_removal.h"
+#include "instrumenter/text_stream.h"
 #include "instrumenter/keyword_search.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"
@@ -112,6 +115,17 @@ int FileInstrumenter::EditUnitUses() {
         return 0;
       }
       if (line.include != npos) {
+        // An include file shared by several units must not get the uses
+        // line: unless it starts with the uses clause itself, the line goes
+        // into this file, before the directive.
+        bool shortLog = false;
+        const std::string path = includes_.Locate(IncludeName(line.raw, line.include), shortLog);
+        if (!path.empty() && !IncludeStartsWithUses(path)) {
+          Insert(AddedUsesLine(names_.usesName));
+          flushHeld();
+          FollowInclude(line);
+          return CopyToImplementation(std::nullopt);
+        }
         flushHeld();
         FollowInclude(line);
         continue;
@@ -132,6 +146,26 @@ int FileInstrumenter::EditUnitUses() {
   }
   if (FinishUsesClause(line, usesPos, false, false) != 1) return 0;
   return CopyToImplementation(std::nullopt);
+}
+
+bool FileInstrumenter::IncludeStartsWithUses(const std::string& path) const {
+  TTextStream reader(path, TTextStream::kReaderMode);
+  if (reader.IOResult != 0) return false;
+  // A look ahead: its own cleaner and conditional state, so this file's
+  // state is not touched.
+  LineCleaner cleaner;
+  cleaner.StartFile();
+  ConditionalEvaluator evaluator;
+  evaluator.StartFile(options_.defines, options_.switches);
+  std::string line, cleaned;
+  while (!reader.Eof()) {
+    reader.ReadLn(line);
+    if (IsInsertedLine(line)) continue;
+    if (cleaner.CleanFull(line, evaluator, cleaned) != npos) return false;
+    if (IsBlankText(cleaned)) continue;
+    return FindKeyword(ToUpperAscii(cleaned), "USES", SearchStyle::Plain, BoundaryRule::A) != npos;
+  }
+  return false;
 }
 
 int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {

@@ -63,6 +63,7 @@ const std::vector<GoldenCase>& Cases() {
       {"package_file.dpk", {}, NoOptions},
       {"uses_multiline.pas", {}, NoOptions},
       {"include_body.pas", {"body_end.inc"}, NoOptions},
+      {"interface_include.pas", {"shared_decls.inc"}, NoOptions},
       {"optimisation.pas", {},
        [](InstrumentOptions& o) {
          o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;
@@ -190,9 +191,10 @@ TEST_P(InstrumentGolden, MatchesExpectedFiles) {
 
 // Instrumenting an instrumented file replaces the old insertions: the text
 // and the entries are the same as from the clean file.
-TEST_P(InstrumentGolden, InstrumentingTwiceGivesTheSameText) {
+class InstrumentTwice : public InstrumentGolden {};
+
+TEST_P(InstrumentTwice, GivesTheSameText) {
   const GoldenCase& c = GetParam();
-  if (c.expectedResult != kFileDone) GTEST_SKIP() << "file is left unchanged";
   std::string source;
   ASSERT_EQ(ReadWholeFile((kDataDir / c.file).string(), source), 0);
   const Outcome first = Instrument(c, source);
@@ -218,7 +220,17 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
   return name;
 }
 
+std::vector<GoldenCase> InstrumentedCases() {
+  std::vector<GoldenCase> done;
+  for (const GoldenCase& c : Cases()) {
+    if (c.expectedResult == kFileDone) done.push_back(c);
+  }
+  return done;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentGolden, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentTwice, ::testing::ValuesIn(InstrumentedCases()),
+                         CaseName);
 
 }  // namespace
 }  // namespace kv
