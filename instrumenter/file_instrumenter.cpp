@@ -277,6 +277,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
   }
   // Counters and entries of a file that is left unchanged are taken back.
   const int counterBefore = run.routineCounter;
+  run.numbersRanOut = false;
   const int countBefore = run.instrumentedCount;
   std::vector<std::string> entries;
   int result;
@@ -287,7 +288,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
     source.StartFile(std::move(files));
     FileInstrumenter instrumenter(source, includes, log, options, run, entries);
     result = instrumenter.ProcessFile(FileKindOf(path), mainProgram);
-    if (result == kFileDone && run.PastNumberLimit()) result = kFileNumberLimit;
+    if (result == kFileDone && run.numbersRanOut) result = kFileNumberLimit;
     const bool keep = result == kFileDone;
     const int closed = source.FinishFile(keep);
     const int includesClosed = includes.FinishFile(keep && closed == 0);

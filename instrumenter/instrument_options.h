@@ -48,6 +48,9 @@ struct InstrumentRun {
   // The uses clauses of the main program and of libraries, comments removed.
   std::string collectedUses;
 
+  // Set when a routine got no number because the numbers ran out.
+  bool numbersRanOut = false;
+
   bool PastNumberLimit() const { return routineCounter > kMaxRoutineNumber; }
 };
 

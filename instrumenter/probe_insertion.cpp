@@ -57,7 +57,11 @@ FileInstrumenter::Listed FileInstrumenter::ListRoutine(bool forced) {
   const std::string& unit = source_.Current().unitName;
   const std::string name = unit + "-" + r.klass + stack_[0].name;
   listed.nameKey = ToUpperAscii(name);
-  if (run_.PastNumberLimit() || !listed.measured) return listed;
+  if (!listed.measured) return listed;
+  if (run_.PastNumberLimit()) {
+    run_.numbersRanOut = true;
+    return listed;
+  }
   std::string entry = name;
   const auto earlier = std::count(duplicates_.begin(), duplicates_.end(), listed.nameKey);
   if (earlier > 0) entry += "#" + std::to_string(earlier + 1);

@@ -61,7 +61,9 @@ int FileInstrumenter::OpenSection(Section section, int sectionLine) {
   const std::string name = init ? "INITIALIZATION" : "FINALIZATION";
   const int number = run_.routineCounter;
   const bool mark = ActivationMark(openCount_, std::string(), name);
-  if (!run_.PastNumberLimit()) {
+  if (run_.PastNumberLimit()) {
+    run_.numbersRanOut = true;
+  } else {
     entries_.push_back((mark ? "+" : "") + std::to_string(number) + "," +
                        source_.Current().unitName + "-" + name + ";" +
                        source_.Current().fileName + ";" + std::to_string(sectionLine));
