@@ -13,6 +13,7 @@
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
+#include "instrumenter/text_stream.h"
 
 namespace kv::cli {
 namespace {
@@ -28,7 +29,8 @@ constexpr const char* kHelp =
     "without PROFILE. One procedure-list line per instrumented routine is appended to\n"
     "the list; entries of the same files from an earlier run are replaced, and their\n"
     "activation marks carried over. Instrumenting an instrumented file replaces its\n"
-    "probes. A .dpr file named here is taken as the main program.\n\n"
+    "probes. A .dpr file named here is taken as the main program; a file with\n"
+    "//PROFILE-NO in its first two lines is passed over.\n\n"
     "Options:\n"
     "  --list PATH            procedure list (proflst.asc) to append to; created with\n"
     "                         its first entry when missing (required)\n"
@@ -86,6 +88,18 @@ bool ParseSwitches(const std::string& text, SwitchStates& states) {
     i += 2;
   }
   return true;
+}
+
+// A file whose first or second line says "//PROFILE-NO" is not to be touched.
+bool OptedOut(const std::string& path) {
+  TTextStream reader(path, TTextStream::kReaderMode);
+  std::string line;
+  for (int i = 0; i < 2 && reader.IOResult == 0 && !reader.Eof(); ++i) {
+    reader.ReadLn(line);
+    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (line.find("//PROFILE-NO") != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -216,6 +230,10 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
   for (const std::string& file : files) {
     if (stop) break;
     const int countBefore = run.instrumentedCount;
+    if (OptedOut(file)) {
+      out << "   --- " << file << "\n      //PROFILE-NO in its first lines: passed over\n";
+      continue;
+    }
     log.AddFileName("   --- " + file);
     const int result = InstrumentFile(file, FileKindOf(file) == FileKind::Program, options, run, log);
     switch (result) {

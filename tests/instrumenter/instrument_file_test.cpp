@@ -113,5 +113,19 @@ TEST_F(InstrumentFileTest, DateOptionMakesTheFileTwoSecondsNewer) {
   EXPECT_NE(Contents(path).find("{$IFDEF PROFILE} {TIME=2} {$ENDIF}"), std::string::npos);
 }
 
+// The main program's uses clause is collected without comments and line
+// breaks, the "in" paths as written, for the run to find files outside the
+// search path.
+TEST_F(InstrumentFileTest, MainProgramUsesClauseIsCollected) {
+  const std::string path = Put("main.dpr",
+                               "program main;\r\nuses\r\n  SysUtils, { strings }\r\n"
+                               "  Helper in 'sub\\helper.pas'; // here\r\nbegin\r\nend.\r\n");
+  run_.collectedUses = "Earlier";
+  run_.stamp = 2;
+  run_.list = &list_;
+  ASSERT_EQ(InstrumentFile(path, true, options_, run_, log_), kFileDone);
+  EXPECT_EQ(run_.collectedUses, "Earlier,SysUtils,Helper in 'sub\\helper.pas'");
+}
+
 }  // namespace
 }  // namespace kv
