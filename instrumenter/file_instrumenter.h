@@ -104,8 +104,9 @@ class FileInstrumenter {
   int FinishUsesClause(Line& line, std::size_t usesPos, bool collect, bool doNotDeleteLine);
   void CollectUses(const Line& line, std::size_t from, std::size_t to, bool firstLine);
   int CopyToImplementation(std::optional<Line> first);
-  // Whether the include file's first declaration is a uses clause.
-  bool IncludeStartsWithUses(const std::string& path) const;
+  // What an include file right after "interface" starts with.
+  enum class IncludeContent { UsesClause, Declarations, Nothing };
+  IncludeContent IncludeContentOf(const std::string& path) const;
   int EditRequiresClause();
   bool WrapRunCall(const Line& line);
   std::size_t SubstituteCalls(Line& line);

@@ -101,13 +101,35 @@ int FileInstrumenter::EditUnitUses() {
       FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A, 1, interfacePos + 9);
   if (usesPos == npos) {
     Write(line.raw);
-    // Blank and comment lines before the section's first declaration are
-    // held back, so an added uses line stands directly after "interface".
+    // Blank, comment and directive lines before the section's first
+    // declaration are held back: an added uses line goes after them (after
+    // a {$mode} switch, which must precede any uses clause), but before the
+    // first conditional directive among them, so it is never compiled away.
+    // Only lines of this file are held: an include level may close before
+    // its lines could be written.
+    const int level = source_.CurrentLevel();
     std::vector<std::string> held;
     bool added = false;
+    auto writeHeld = [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) source_.At(level).files.Writer().WriteStrLF(held[i]);
+    };
     auto flushHeld = [&] {
-      for (const std::string& h : held) Write(h);
+      writeHeld(0, held.size());
       held.clear();
+    };
+    auto insertUsesAndFlush = [&] {
+      std::size_t split = 0;
+      while (split < held.size()) {
+        const std::string upper = ToUpperAscii(held[split]);
+        if (upper.find("{$IF") != npos || upper.find("(*$IF") != npos) break;
+        ++split;
+      }
+      writeHeld(0, split);
+      source_.At(level).files.Writer().WriteStrLF(AddedUsesLine(names_.usesName));
+      ++source_.At(level).lineCounter;
+      writeHeld(split, held.size());
+      held.clear();
+      added = true;
     };
     for (;;) {
       if (!ReadLineCleaned(line)) {
@@ -116,13 +138,12 @@ int FileInstrumenter::EditUnitUses() {
       }
       if (line.include != npos) {
         // An include file shared by several units must not get the uses
-        // line: unless it starts with the uses clause itself, the line goes
-        // into this file, before the directive.
+        // line: unless it starts with a uses clause or holds no
+        // declaration at all, the line goes into this file, before it.
         bool shortLog = false;
         const std::string path = includes_.Locate(IncludeName(line.raw, line.include), shortLog);
-        if (!path.empty() && !IncludeStartsWithUses(path)) {
-          Insert(AddedUsesLine(names_.usesName));
-          flushHeld();
+        if (!path.empty() && IncludeContentOf(path) == IncludeContent::Declarations) {
+          insertUsesAndFlush();
           FollowInclude(line);
           return CopyToImplementation(std::nullopt);
         }
@@ -131,15 +152,21 @@ int FileInstrumenter::EditUnitUses() {
         continue;
       }
       if (IsBlankText(line.cleaned)) {
-        held.push_back(line.raw);
+        if (source_.CurrentLevel() == level) held.push_back(line.raw);
+        else Write(line.raw);
         continue;
       }
       usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
-      if (usesPos == npos) {
+      if (usesPos == npos && source_.CurrentLevel() == level) {
+        insertUsesAndFlush();
+      } else if (usesPos == npos) {
+        // The first declaration is in an include file after all.
+        flushHeld();
         Insert(AddedUsesLine(names_.usesName));
         added = true;
+      } else {
+        flushHeld();
       }
-      flushHeld();
       break;
     }
     if (added) return CopyToImplementation(line);
@@ -148,9 +175,10 @@ int FileInstrumenter::EditUnitUses() {
   return CopyToImplementation(std::nullopt);
 }
 
-bool FileInstrumenter::IncludeStartsWithUses(const std::string& path) const {
+FileInstrumenter::IncludeContent FileInstrumenter::IncludeContentOf(
+    const std::string& path) const {
   TTextStream reader(path, TTextStream::kReaderMode);
-  if (reader.IOResult != 0) return false;
+  if (reader.IOResult != 0) return IncludeContent::Declarations;
   // A look ahead: its own cleaner and conditional state, so this file's
   // state is not touched.
   LineCleaner cleaner;
@@ -161,11 +189,13 @@ bool FileInstrumenter::IncludeStartsWithUses(const std::string& path) const {
   while (!reader.Eof()) {
     reader.ReadLn(line);
     if (IsInsertedLine(line)) continue;
-    if (cleaner.CleanFull(line, evaluator, cleaned) != npos) return false;
+    if (cleaner.CleanFull(line, evaluator, cleaned) != npos) return IncludeContent::Declarations;
     if (IsBlankText(cleaned)) continue;
-    return FindKeyword(ToUpperAscii(cleaned), "USES", SearchStyle::Plain, BoundaryRule::A) != npos;
+    return FindKeyword(ToUpperAscii(cleaned), "USES", SearchStyle::Plain, BoundaryRule::A) != npos
+               ? IncludeContent::UsesClause
+               : IncludeContent::Declarations;
   }
-  return false;
+  return IncludeContent::Nothing;
 }
 
 int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {

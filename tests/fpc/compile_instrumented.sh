@@ -41,7 +41,7 @@ instrument() {
 fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto_label.pas
   local_procedures.pas local_procedures_off.pas user_directives.pas type_declarations.pas
   init_final.pas init_begin.pas uses_multiline.pas include_body.pas interface_include.pas
-  optimisation.pas
+  interface_config.pas interface_mode.pas   optimisation.pas
   class_library_fmx.pas split_heading.pas library_project.dpr"
 
 for f in $fixtures; do
@@ -59,6 +59,7 @@ for f in $fixtures; do
     cp "$data/$f" "$dir/"
     [ "$name" = include_body ] && cp "$data/body_end.inc" "$dir/"
     [ "$name" = interface_include ] && cp "$data/shared_decls.inc" "$dir/"
+    [ "$name" = interface_config ] && cp "$data/config_defines.inc" "$dir/"
     [ "$variant" != original ] && instrument "$dir/$f" "${opts[@]}"
     defines=()
     [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$pascal")

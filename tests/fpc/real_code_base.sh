@@ -31,7 +31,9 @@ for pkg in $packages; do
   routines=$(($(wc -l <"$dir/proflst.asc") - 1))
 
   # Each unit compiled on its own, its package directories on the unit and
-  # include paths; compiled units of each variant kept apart.
+  # include paths; compiled units of each variant kept apart. Units without a
+  # mode of their own are taken in objfpc mode: the probes need try/finally,
+  # which the fpc and tp modes lack.
   compile_all() {
     local base=$1 tag=$2
     shift 2
@@ -40,7 +42,7 @@ for pkg in $packages; do
     for u in "${units[@]}"; do
       local out=$base/out_$tag
       mkdir -p "$out"
-      if (cd "$base/$(dirname "$u")" && fpc -vw0 -FU"$out" "${paths[@]}" "$@" "$base/$u" \
+      if (cd "$base/$(dirname "$u")" && fpc -Mobjfpc -vw0 -FU"$out" "${paths[@]}" "$@" "$base/$u" \
             >"$out/$(basename "$u").log" 2>&1); then
         ok=$((ok + 1))
         echo "$u" >>"$base/compiled_$tag"

@@ -64,6 +64,8 @@ const std::vector<GoldenCase>& Cases() {
       {"uses_multiline.pas", {}, NoOptions},
       {"include_body.pas", {"body_end.inc"}, NoOptions},
       {"interface_include.pas", {"shared_decls.inc"}, NoOptions},
+      {"interface_config.pas", {"config_defines.inc"}, NoOptions},
+      {"interface_mode.pas", {}, NoOptions},
       {"optimisation.pas", {},
        [](InstrumentOptions& o) {
          o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;

@@ -4,8 +4,8 @@
 unit assembler;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function Ident(X: Integer): Integer;
 procedure Plain;
 

@@ -6,8 +6,8 @@ unit generic_unit;
 {$MODE DELPHI}
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 type
   TBox<T> = class
   private

@@ -4,8 +4,8 @@
 unit goto_label;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function FirstNegative(const A: array of Integer): Integer;
 function Skip(X: Integer): Integer;
 

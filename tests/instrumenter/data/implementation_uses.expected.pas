@@ -4,8 +4,8 @@
 unit implementation_uses;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function Describe(X: Integer): string;
 
 implementation

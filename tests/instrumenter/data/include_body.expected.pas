@@ -4,8 +4,8 @@
 unit include_body;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function Sum(N: Integer): Integer;
 
 implementation

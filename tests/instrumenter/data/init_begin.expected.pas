@@ -4,8 +4,8 @@
 unit init_begin;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 var
   Ready: Boolean;
 

@@ -4,8 +4,8 @@
 unit init_final;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 var
   Counter: Integer;
 

@@ -4,8 +4,8 @@
 unit interface_include;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 {$I shared_decls.inc}
 
 implementation

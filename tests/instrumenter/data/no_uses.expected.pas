@@ -4,10 +4,10 @@
 unit no_uses;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
 { A unit without any uses clause. }
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function Twice(X: Integer): Integer;
 
 implementation

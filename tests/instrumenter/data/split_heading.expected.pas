@@ -4,8 +4,8 @@
 unit split_heading;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 type
   TForm1 = class
     procedure Button1Click(Sender: TObject);

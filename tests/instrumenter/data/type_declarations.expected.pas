@@ -4,8 +4,8 @@
 unit type_declarations;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 type
   TKind = (kOne, kTwo);
 

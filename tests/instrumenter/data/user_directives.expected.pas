@@ -4,8 +4,8 @@
 unit user_directives;
 
 interface
-{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 type
   TWorker = class
     procedure Remembered;
