@@ -13,6 +13,12 @@ packages=${*:-"fcl-json fcl-base fcl-stl rtl-generics fcl-passrc hash fcl-xml fc
 sources=/usr/share/fpcsrc/$(fpc -iV)/packages
 [ -d "$sources" ] || { echo "no Free Pascal sources in $sources (install fpc-source)"; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
+version=$(fpc -iV)  # 3.2.2 defines VER3, VER3_2 and VER3_2_2
+major=${version%%.*}
+minor=${version#*.}
+minor=${minor%%.*}
+compiler_defines="FPC UNIX LINUX CPUX86_64 CPUAMD64 CPU64 ENDIAN_LITTLE FPC_LITTLE_ENDIAN
+  VER$major VER${major}_$minor VER${version//./_}"
 
 total_before=0 total_plain=0 total_profile=0 total_units=0 lost=0
 for pkg in $packages; do
@@ -26,8 +32,10 @@ for pkg in $packages; do
   mapfile -t units < <(cd "$dir" && find . -name '*.pp' -o -name '*.pas' | sed 's|^\./||' | sort)
   incdirs=()
   while read -r d; do incdirs+=(--include-dir "$d"); done < <(find "$dir" -type d)
+  # The symbols the compiler defines itself on this machine, as a project's
+  # defines would name them: code under {$ifdef UNIX} is seen as active.
   "$cli" instrument-file "${units[@]/#/$dir/}" --list "$dir/proflst.asc" --local-procedures \
-    --init-final "${incdirs[@]}" >"$work/$pkg/instrument.log" 2>&1
+    --init-final --define "$compiler_defines" "${incdirs[@]}" >"$work/$pkg/instrument.log" 2>&1
   routines=$(($(wc -l <"$dir/proflst.asc") - 1))
 
   # Each unit compiled on its own, its package directories on the unit and
