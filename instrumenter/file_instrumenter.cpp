@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -157,6 +158,8 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
   // always starts with them.
   WriteHeaderLines();
   for (;;) {
+    // The user directives are comments: most lines hold no "//" at all.
+    if (line.find("//") == std::string::npos) return true;
     const std::string upper = ToUpperAscii(line);
     if (upper.find("//PROFILE-ACTIVATE") != std::string::npos) {
       pendingActivation_ = true;
@@ -170,7 +173,9 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
 
 void FileInstrumenter::Clean(Line& line) {
   line.include = cleaner_.CleanFull(line.raw, evaluator_, line.cleaned);
-  line.upper = ToUpperAscii(line.cleaned);
+  line.upper.resize(line.cleaned.size());
+  std::transform(line.cleaned.begin(), line.cleaned.end(), line.upper.begin(),
+                 [](char c) { return ToUpperAscii(c); });
   if (cleaner_.ThreadsUsed()) run_.threadsUsed = true;
 }
 

@@ -22,26 +22,6 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-// Windows finds "Shapes.INC" as "shapes.inc": when the exact name is not
-// there, the last component is matched without regard to case.
-fs::path FindFile(const fs::path& candidate) {
-  if (IsRegularFile(candidate)) return candidate;
-  fs::path dir = candidate.has_parent_path() ? candidate.parent_path() : fs::path(".");
-  const std::string wanted = ToUpperAscii(candidate.filename().string());
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (ToUpperAscii(it->path().filename().string()) == wanted && IsRegularFile(it->path())) {
-      return candidate.has_parent_path() ? it->path() : it->path().filename();
-    }
-  }
-  return {};
-}
-
-fs::path FindWithNormalised(const fs::path& candidate) {
-  if (fs::path found = FindFile(candidate); !found.empty()) return found;
-  return FindFile(candidate.lexically_normal());
-}
-
 }  // namespace
 
 IncludeFiles::IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options)
@@ -61,20 +41,50 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
   std::replace(name.begin(), name.end(), '\\', '/');
   shortLog = false;
   if (name.empty()) return {};
-  if (fs::path found = FindFile(name); !found.empty()) return found.string();
+  // The places in order of preference; matches in the including file's own
+  // directory are logged by the name as written.
+  struct Candidate {
+    fs::path path;
+    bool own;
+  };
+  std::vector<Candidate> candidates = {{name, false}};
   if (!directory_.empty()) {
-    if (fs::path found = FindWithNormalised(fs::path(directory_) / name); !found.empty()) {
-      shortLog = true;
-      return found.string();
-    }
+    candidates.push_back({fs::path(directory_) / name, true});
+    candidates.push_back({(fs::path(directory_) / name).lexically_normal(), true});
   }
   for (const std::string& dir : options_.includeDirs) {
-    if (fs::path found = FindWithNormalised(fs::path(dir) / name); !found.empty()) {
-      return found.string();
+    candidates.push_back({fs::path(dir) / name, false});
+    candidates.push_back({(fs::path(dir) / name).lexically_normal(), false});
+  }
+  candidates.push_back({fs::path(name).lexically_normal(), false});
+  // Exact names first everywhere: looking through directories costs.
+  for (const Candidate& c : candidates) {
+    if (IsRegularFile(c.path)) {
+      shortLog = c.own;
+      return c.path.string();
     }
   }
-  if (fs::path found = FindFile(fs::path(name).lexically_normal()); !found.empty()) {
-    return found.string();
+  // Windows finds "Shapes.INC" as "shapes.inc": the last component matched
+  // without regard to case (not in the working directory, which is not a
+  // place of the sources).
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    const fs::path& path = candidates[i].path;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    auto listed = directoryNames_.find(dir.string());
+    if (listed == directoryNames_.end()) {
+      std::unordered_map<std::string, std::string> names;
+      std::error_code ec;
+      for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        names.emplace(ToUpperAscii(file), file);
+      }
+      listed = directoryNames_.emplace(dir.string(), std::move(names)).first;
+    }
+    auto name = listed->second.find(ToUpperAscii(path.filename().string()));
+    if (name != listed->second.end() && IsRegularFile(dir / name->second)) {
+      shortLog = candidates[i].own;
+      return (dir / name->second).string();
+    }
   }
   return {};
 }

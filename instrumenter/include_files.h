@@ -6,6 +6,7 @@
 // unchanged too.
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "instrumenter/file_pair.h"
@@ -55,6 +56,9 @@ class IncludeFiles {
   // Per open level (index = level - 1), then moved to finished_.
   std::vector<Opened> open_;
   std::vector<Opened> finished_;
+  // Upper-cased file name -> name on disk, per directory looked through.
+  mutable std::unordered_map<std::string, std::unordered_map<std::string, std::string>>
+      directoryNames_;
 };
 
 }  // namespace kv

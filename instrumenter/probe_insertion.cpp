@@ -146,7 +146,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
   const bool blocksAllowed = !initializationStarted_ && (level0 == 0 || options_.localProcedures);
   Line line;
   while (ReadLineCleaned(line)) {
-    if (blocksAllowed) {
+    if (blocksAllowed && line.raw.find("//") != npos) {
       const std::string upperRaw = ToUpperAscii(line.raw);
       if (upperRaw.find("//PROFILE-BEGIN") != npos) {
         if (openCount_ + 1 > kMaxRoutineLevel) {

@@ -46,18 +46,18 @@ bool FileInstrumenter::DeclaresWithoutBody(const std::string& upper) const {
 }
 
 int FileInstrumenter::HeadingTest(const Line& line) {
-  std::string h = line.cleaned;
-  if (h.size() < 8) return 0;
-  std::string u = line.upper;
+  if (line.cleaned.size() < 8) return 0;
   std::size_t k = npos, keywordLength = 0;
   for (std::string_view keyword : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"}) {
-    k = FindKeyword(u, keyword, SearchStyle::Plain, BoundaryRule::I);
+    k = FindKeyword(line.upper, keyword, SearchStyle::Plain, BoundaryRule::I);
     if (k != npos) {
       keywordLength = keyword.size();
       break;
     }
   }
   if (k == npos) return 0;
+  std::string h = line.cleaned;
+  std::string u = line.upper;
   if (u.find_first_of(";:") == npos) {
     // The parameter list goes on in the next line.
     std::string next;
