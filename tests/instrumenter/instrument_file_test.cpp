@@ -76,15 +76,23 @@ TEST_F(InstrumentFileTest, ReadOnlyFileIsSkippedUnlessAsked) {
 }
 
 TEST_F(InstrumentFileTest, UnreadableFileIsReportedAndKept) {
+  // A directory named like a unit cannot be opened as a file.
+  const std::string dirPath = PathOf("folder.pas");
+  fs::create_directory(dirPath);
+  EXPECT_LT(Instrument(dirPath), 0);
+  ASSERT_EQ(log_.lines.size(), 1u);
+  EXPECT_EQ(log_.lines[0], "*** File " + dirPath + " can not be opened");
+
+  // A file without read permission (root reads it all the same).
   const std::string path = Put("three.pas", kUnit);
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  if (::access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "running with rights to read anything";
-  EXPECT_LT(Instrument(path), 0);
-  ASSERT_EQ(log_.lines.size(), 1u);
-  EXPECT_EQ(log_.lines[0], "*** File " + path + " can not be opened");
+  if (::access(path.c_str(), R_OK) != 0) {
+    EXPECT_LT(Instrument(path), 0);
+    EXPECT_EQ(log_.lines.back(), "*** File " + path + " can not be opened");
+  }
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
   EXPECT_EQ(Contents(path), kUnit);
-  EXPECT_EQ(Listing(), std::vector<std::string>{"three.pas"});
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.pas", "three.pas"}));
 }
 
 TEST_F(InstrumentFileTest, MissingFileIsReported) {
