@@ -109,7 +109,7 @@ class FileInstrumenter {
   IncludeContent IncludeContentOf(const std::string& path) const;
   int EditRequiresClause();
   bool WrapRunCall(const Line& line);
-  std::size_t SubstituteCalls(Line& line);
+  bool SubstituteCalls(Line& line);
 
   // --- recognizer (routine_recognizer.cpp)
   int FindNextRoutine(bool program);
@@ -133,7 +133,8 @@ class FileInstrumenter {
   std::string EntryProbeFor(int number, bool self, bool assembler) const;
   std::string ExitProbeFor(int number, bool assembler) const;
   bool WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos);
-  void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe);
+  void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe,
+                     bool substitutions);
 
   // --- initialization and finalization (section_passes.cpp)
   enum class FirstLineClass { F, S, E, Z, B1, B2, K, M, EndOfFile };

@@ -123,7 +123,7 @@ void FileInstrumenter::ProcessRoutine() {
     return;
   }
   const std::string exitProbe = ExitProbeFor(number, assembler);
-  WriteFinalEnd(finalLine, endPos, listed.measured ? &exitProbe : nullptr);
+  WriteFinalEnd(finalLine, endPos, listed.measured ? &exitProbe : nullptr, true);
   if (listed.measured) {
     if (level == 0) duplicates_.push_back(listed.nameKey);
     AdvanceCounter();
@@ -131,11 +131,20 @@ void FileInstrumenter::ProcessRoutine() {
 }
 
 void FileInstrumenter::WriteFinalEnd(const Line& finalLine, std::size_t e,
-                                     const std::string* exitProbe) {
+                                     const std::string* exitProbe, bool substitutions) {
   const std::string& raw = finalLine.raw;
   const bool split = e != npos && e <= raw.size() &&
                      !std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e), IsBlankChar);
-  if (split) Write(std::string_view(raw).substr(0, e));
+  if (split) {
+    // The statements before the final end go on a line of their own; calls
+    // there are substituted as on any other line of the body.
+    Line head;
+    head.raw = raw.substr(0, e);
+    head.cleaned = finalLine.cleaned.substr(0, e);
+    head.upper = finalLine.upper.substr(0, e);
+    if (substitutions) SubstituteCalls(head);
+    Write(head.raw);
+  }
   if (exitProbe) Insert(*exitProbe);
   if (split) Insert(std::string(e, ' ') + raw.substr(e));
   else Write(raw);
@@ -183,16 +192,15 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
     }
     if (SkipTypeDeclaration(line) == 1) continue;
     if (line.cleaned.size() > 2) {
-      std::size_t shift = 0;
-      if (substitutions) {
-        if (WrapRunCall(line)) continue;
-        shift = SubstituteCalls(line);
-      }
+      if (substitutions && WrapRunCall(line)) continue;
       CountBlocks(line.upper, true);
+      // Not on the routine's final line: the profiled copy of the line would
+      // carry the final end in front of the exit probe.
+      if (substitutions && blockDepth_ > 0) SubstituteCalls(line);
       if (blockDepth_ <= 0) {
         if (openBlocks_ == 0) {
           finalLine = line;
-          endPos = lastEndPos_ == npos ? npos : lastEndPos_ + shift;
+          endPos = lastEndPos_;
           return true;
         }
         Write(line.raw);

@@ -111,7 +111,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
       }
       if (!walk()) return;
       const std::string exitProbe = ExitProbeFor(number, false);
-      WriteFinalEnd(finalLine, endPos, &exitProbe);
+      WriteFinalEnd(finalLine, endPos, &exitProbe, false);
       break;
     }
     case FirstLineClass::K:
@@ -143,7 +143,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
       CountBlocks(line.upper, true);
       if (blockDepth_ <= 0) {
         const std::string exitProbe = ExitProbeFor(number, false);
-        WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr);
+        WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr, false);
         return;
       }
     }
@@ -178,7 +178,7 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
       if (kind == FirstLineClass::B2) Insert(line.raw);
       if (!walk()) return;
       const std::string exitProbe = ExitProbeFor(number, false);
-      WriteFinalEnd(finalLine, endPos, &exitProbe);
+      WriteFinalEnd(finalLine, endPos, &exitProbe, false);
       return;
     }
     case FirstLineClass::K:

@@ -301,7 +301,7 @@ bool FileInstrumenter::WrapRunCall(const Line& line) {
   return true;
 }
 
-std::size_t FileInstrumenter::SubstituteCalls(Line& line) {
+bool FileInstrumenter::SubstituteCalls(Line& line) {
   struct Substitution {
     std::string_view name;
     BoundaryRule rule;
@@ -318,7 +318,7 @@ std::size_t FileInstrumenter::SubstituteCalls(Line& line) {
   for (const Substitution& s : kTable) {
     const std::size_t d = FindKeyword(line.upper, s.name, SearchStyle::Word);
     if (d == npos) continue;
-    if (!BoundaryOk(line.upper, d, s.name.size(), s.rule)) return 0;
+    if (!BoundaryOk(line.upper, d, s.name.size(), s.rule)) return false;
     const std::size_t n = s.name.size();
     const std::string& raw = line.raw;
     const std::size_t q = OpenCommentAfter(raw, d + n);
@@ -328,9 +328,9 @@ std::size_t FileInstrumenter::SubstituteCalls(Line& line) {
     Insert(std::string(kProfileMark) + raw.substr(0, d) + replacement + raw.substr(d + n, q - d - n) +
            "{$ENDIF}" + raw.substr(q));
     line.raw = std::string(kNotProfileMark) + raw.substr(0, q) + "{$ENDIF}" + raw.substr(q);
-    return kNotProfileMark.size();
+    return true;
   }
-  return 0;
+  return false;
 }
 
 }  // namespace kv

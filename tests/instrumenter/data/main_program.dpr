@@ -21,6 +21,10 @@ begin
     Result := False;
 end;
 
+procedure Tell;
+begin
+  MessageDlg('Done', mtInformation, [mbOK], 0); end;
+
 begin
   Application.Initialize;
   Application.Run;
