@@ -3,7 +3,8 @@
 // its backup name and written back (include files along with the files that
 // include them). Default tree: the Free Pascal sources of Debian's fpc-source
 // package; set KV_PASCAL_TREE to measure another one, KV_SCRATCH_DIR for where
-// the copy goes. Figures: MB/s and files/s of the files named to the run.
+// the copy goes. Figures: MB/s of the whole tree's sources, MB/s of the files
+// named to the run, and files/s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -53,10 +54,12 @@ fs::path ScratchRoot() {
          ("kv_instrument_bench_" + std::to_string(::getpid()));
 }
 
-// Copies the Pascal sources of the tree; returns the files to name.
-std::vector<std::string> CopyTree(const fs::path& from, const fs::path& to, std::size_t& bytes) {
+// Copies the Pascal sources of the tree; returns the files to name. `bytes`
+// counts every source copied (include files too), `namedBytes` the named ones.
+std::vector<std::string> CopyTree(const fs::path& from, const fs::path& to, std::size_t& bytes,
+                                  std::size_t& namedBytes) {
   std::vector<std::string> named;
-  bytes = 0;
+  bytes = namedBytes = 0;
   fs::remove_all(to);
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(from, ec);
@@ -68,9 +71,11 @@ std::vector<std::string> CopyTree(const fs::path& from, const fs::path& to, std:
     if (ec) continue;
     // The copy must be writable, whatever the tree's permissions.
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+    const std::size_t size = fs::file_size(target, ec);
+    bytes += size;
     if (IsNamedFile(target)) {
       named.push_back(target.string());
-      bytes += fs::file_size(target, ec);
+      namedBytes += size;
     }
   }
   return named;
@@ -78,11 +83,11 @@ std::vector<std::string> CopyTree(const fs::path& from, const fs::path& to, std:
 
 void BM_InstrumentTree(benchmark::State& state) {
   const fs::path scratch = ScratchRoot();
-  std::size_t bytes = 0, files = 0, instrumented = 0, leftAsTheyWere = 0;
+  std::size_t bytes = 0, namedBytes = 0, files = 0, instrumented = 0, leftAsTheyWere = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::size_t copied = 0;
-    const std::vector<std::string> named = CopyTree(TreeRoot(), scratch, copied);
+    std::size_t copied = 0, copiedNamed = 0;
+    const std::vector<std::string> named = CopyTree(TreeRoot(), scratch, copied, copiedNamed);
     kv::InstrumentOptions options;
     options.localProcedures = true;
     options.initializationFinalization = true;
@@ -101,6 +106,7 @@ void BM_InstrumentTree(benchmark::State& state) {
     }
     state.PauseTiming();
     bytes += copied;
+    namedBytes += copiedNamed;
     files += named.size();
     fs::remove_all(scratch);
     state.ResumeTiming();
@@ -109,8 +115,10 @@ void BM_InstrumentTree(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(files));
   state.counters["files_instrumented"] = static_cast<double>(instrumented);
   state.counters["files_left_unchanged"] = static_cast<double>(leftAsTheyWere);
-  std::cerr << "tree " << TreeRoot() << ": " << files << " files named, " << bytes / 1e6
-            << " MB per iteration\n";
+  state.counters["named_MB_per_s"] =
+      benchmark::Counter(static_cast<double>(namedBytes) / 1e6, benchmark::Counter::kIsRate);
+  std::cerr << "tree " << TreeRoot() << ": " << bytes / 1e6 << " MB of sources, " << files
+            << " files named (" << namedBytes / 1e6 << " MB), include files reached through them\n";
 }
 BENCHMARK(BM_InstrumentTree)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
