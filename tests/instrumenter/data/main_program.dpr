@@ -7,6 +7,11 @@ uses
   Forms, Dialogs,
   Helper in 'sub\helper.pas';
 
+procedure Over(X: Integer); overload;
+begin
+  WriteLn(X);
+end;
+
 procedure Wait;
 begin
   Application.ProcessMessages; // wait

@@ -11,6 +11,11 @@ uses
   Helper in 'sub\helper.pas'{$IFNDEF PROFILE};{$ELSE}{},Mevlor;{$ENDIF}
 {$IFDEF PROFILE} { Do NOT Delete Mevlor(VCL) or Mevlorc(CLX) or Mevlorf(FMX) !!! } {$ENDIF}
 
+procedure Over(X: Integer); overload;
+begin
+  WriteLn(X);
+end;
+
 procedure Wait;
 begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,2 or $A8BE0000); {$ENDIF}

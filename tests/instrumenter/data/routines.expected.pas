@@ -28,6 +28,8 @@ procedure Foo(X: Integer); overload;
 procedure Foo(const S: string); overload;
 function Quick(X: Integer): Integer;
 function Total: Integer;
+procedure Multi(A,
+  B: Integer);
 
 implementation
 
@@ -120,6 +122,14 @@ begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,10 or $A8BE0000); {$ENDIF}
   Result := Quick(1) + Later(2);
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(10); end;{$ENDIF}
+end;
+
+procedure Multi(A,
+  B: Integer);
+begin
+{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,11 or $A8BE0000); {$ENDIF}
+  Handler := nil;
+{$IFDEF PROFILE}finally; Mevlor.ProfExit(11); end;{$ENDIF}
 end;
 
 end.

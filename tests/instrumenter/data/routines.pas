@@ -25,6 +25,8 @@ procedure Foo(X: Integer); overload;
 procedure Foo(const S: string); overload;
 function Quick(X: Integer): Integer;
 function Total: Integer;
+procedure Multi(A,
+  B: Integer);
 
 implementation
 
@@ -94,6 +96,12 @@ end;
 
 function Total: Integer; begin
   Result := Quick(1) + Later(2);
+end;
+
+procedure Multi(A,
+  B: Integer);
+begin
+  Handler := nil;
 end;
 
 end.
