@@ -174,7 +174,9 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
       err << "korvantis-cli instrument-file: unknown option '" << a << "' (see --help)\n";
       return 2;
     } else {
-      files.push_back(fs::absolute(a).lexically_normal().string());
+      // A file named twice is instrumented once.
+      std::string path = fs::absolute(a).lexically_normal().string();
+      if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
     }
   }
   if (files.empty()) {
