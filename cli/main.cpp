@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/report_command.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr Command kCommands[] = {
      kv::cli::RunScanCommand},
     {"instrument-file", "insert profiling probes into Pascal files and append to a procedure list",
      kv::cli::RunInstrumentFileCommand},
+    {"report", "show a measured run: rankings, details, call graph, critical path, CSV",
+     kv::RunReportCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 
 namespace kv {
 

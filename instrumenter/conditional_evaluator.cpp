@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/condition_expression.h"
 #include "instrumenter/switch_directive.h"
 

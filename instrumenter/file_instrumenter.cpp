@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "common/utf8_stream.h"
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"
 #include "instrumenter/line_source.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/instrument_options.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"

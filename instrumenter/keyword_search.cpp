@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 
 namespace kv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/conditional_evaluator.h"
 
 namespace kv {
@@ -13,62 +13,72 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-// Byte classes for the one-pass look at a line.
+// What a byte means to the first look at a line. The low bits mark a byte that
+// starts a pair of interest and the same bits four places up a byte that ends
+// one, so a pair shows as (previous << 4) & current, without a branch per byte.
 enum : std::uint8_t {
-  kOpener = 1,       // { ( / ' — may start a comment, literal or directive
-  kTab = 2,
-  kThreadStart = 4,  // T t — may start TTHREAD
+  kParenFirst = 0x01,  // "(" of "(*"
+  kSlashFirst = 0x02,  // "/" of "//"
+  kTFirst = 0x04,      // T t: "TT" starts TTHREAD
+  kBraceOrQuote = 0x08,
+  kStarSecond = 0x10,
+  kSlashSecond = 0x20,
+  kTSecond = 0x40,
+  kTab = 0x80,
 };
+// Bytes the character scan stops at: a comment, literal or directive may start.
+constexpr std::uint8_t kMayOpen = kParenFirst | kSlashFirst | kBraceOrQuote;
 
 constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
   std::array<std::uint8_t, 256> table{};
-  for (unsigned char c : {'{', '(', '/', '\''}) table[c] = kOpener;
+  table[static_cast<unsigned char>('(')] = kParenFirst;
+  table[static_cast<unsigned char>('*')] = kStarSecond;
+  table[static_cast<unsigned char>('/')] = kSlashFirst | kSlashSecond;
+  table[static_cast<unsigned char>('T')] = kTFirst | kTSecond;
+  table[static_cast<unsigned char>('t')] = kTFirst | kTSecond;
+  table[static_cast<unsigned char>('{')] = kBraceOrQuote;
+  table[static_cast<unsigned char>('\'')] = kBraceOrQuote;
   table[static_cast<unsigned char>('\t')] = kTab;
-  table[static_cast<unsigned char>('T')] = kThreadStart;
-  table[static_cast<unsigned char>('t')] = kThreadStart;
   return table;
 }
 constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClasses();
 
 std::uint8_t ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
-// "THREAD" in any case right after the T at `i`.
-bool TThreadAt(const char* w, std::size_t n, std::size_t i) {
-  static constexpr char kRest[] = "THREAD";
-  if (n - i < 7) return false;
-  for (std::size_t k = 0; k < 6; ++k)
-    if (ToUpperAscii(w[i + 1 + k]) != kRest[k]) return false;
+bool IsT(char c) { return (c | 0x20) == 't'; }
+
+// "TTHREAD" in any case at `i`.
+bool TThreadAt(std::string_view w, std::size_t i) {
+  static constexpr std::string_view kName = "TTHREAD";
+  if (w.size() - i < kName.size()) return false;
+  for (std::size_t k = 0; k < kName.size(); ++k)
+    if (ToUpperAscii(w[i + k]) != kName[k]) return false;
   return true;
 }
 
 bool MentionsTThread(std::string_view w) {
-  for (std::size_t i = 0; i < w.size(); ++i)
-    if ((ClassOf(w[i]) & kThreadStart) && TThreadAt(w.data(), w.size(), i)) return true;
+  // "TT" is rare, so one predictable test per byte comes first.
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    if ((IsT(w[i]) & IsT(w[i + 1])) && TThreadAt(w, i)) return true;
   return false;
 }
 
-// Copies `line` into `cleaned` with tabs as blanks, in one pass that also tells
-// whether the line needs the character scan and whether it mentions TTHREAD.
+// Copies `line` into `cleaned` with tabs as blanks, and tells in one pass over
+// the bytes whether the line needs the character scan. When it does not, also
+// tells whether it mentions TTHREAD.
 bool CopyAndLook(std::string_view line, std::string& cleaned, bool lookForThread,
                  bool& threadSeen) {
   cleaned.assign(line.data(), line.size());
-  char* w = cleaned.data();
-  const std::size_t n = cleaned.size();
-  bool needsScan = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t cls = ClassOf(w[i]);
-    if (cls == 0) continue;
-    if (cls & kTab) {
-      w[i] = ' ';
-    } else if (cls & kOpener) {
-      const char next = i + 1 < n ? w[i + 1] : ' ';
-      const char c = w[i];
-      if (c == '{' || c == '\'' || (c == '(' && next == '*') || (c == '/' && next == '/'))
-        needsScan = true;
-    } else if (lookForThread && !threadSeen && TThreadAt(w, n, i)) {
-      threadSeen = true;
-    }
+  unsigned seen = 0, pairs = 0, previous = 0;
+  for (char c : cleaned) {
+    const unsigned cls = ClassOf(c);
+    seen |= cls;
+    pairs |= (previous << 4) & cls;
+    previous = cls;
   }
+  if (seen & kTab) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
+  const bool needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
+  if (!needsScan && lookForThread && (pairs & kTSecond)) threadSeen = MentionsTThread(cleaned);
   return needsScan;
 }
 
@@ -200,7 +210,7 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       // Only directives survive in text the compiler skips.
       std::size_t q = p;
       while (q < n) {
-        while (q < n && !(ClassOf(scan.At(q)) & kOpener)) ++q;
+        while (q < n && !(ClassOf(scan.At(q)) & kMayOpen)) ++q;
         if (q >= n || scan.DirectiveAt(q) || scan.Pair(q, '/', '/')) break;
         ++q;
       }
@@ -230,30 +240,31 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       inString = false;
       p = close == npos ? n : close + 1;
     } else {
-      while (p < n && !(ClassOf(scan.At(p)) & kOpener)) ++p;
+      while (p < n && !(ClassOf(scan.At(p)) & kMayOpen)) ++p;
       if (p >= n) break;
       const char c = scan.At(p);
-      if (scan.Pair(p, '/', '/')) {
-        scan.Blank(p, n);
-        p = n;
-      } else if (evaluator && scan.DirectiveAt(p) && c == '(') {
-        p = FullDirective(scan, p, *evaluator, include);
-      } else if (!evaluator && c == '(' && scan.At(p + 1) == '*') {
-        p = PlainDirective(scan, p, include);
-      } else if (scan.Pair(p, '(', '*')) {
-        scan.Blank(p, p + 2);
-        inParen_ = true;
-        p += 2;
+      const char next = scan.At(p + 1);
+      if (c == '/') {
+        if (next == '/') {
+          scan.Blank(p, n);
+          p = n;
+        } else {
+          ++p;
+        }
       } else if (c == '\'') {
         inString = true;
         ++p;
-      } else if (c == '{' && scan.At(p + 1) != '$') {
+      } else if (scan.DirectiveAt(p)) {
+        p = evaluator ? FullDirective(scan, p, *evaluator, include)
+                      : PlainDirective(scan, p, include);
+      } else if (c == '(' && next == '*') {
+        scan.Blank(p, p + 2);
+        inParen_ = true;
+        p += 2;
+      } else if (c == '{') {
         scan.Blank(p, p + 1);
         inBrace_ = true;
         ++p;
-      } else if (c == '{') {
-        p = evaluator ? FullDirective(scan, p, *evaluator, include)
-                      : PlainDirective(scan, p, include);
       } else {
         ++p;
       }

@@ -13,7 +13,7 @@ class ConditionalEvaluator;
 
 class LineCleaner {
  public:
-  // Multi-line comment state is per file: StartFile clears it.
+  // Comment and inactive-region state are per file: StartFile clears them.
   void StartFile();
 
   // Full cleaner: hands conditional and switch directives to `evaluator` and

@@ -2,7 +2,7 @@
 // and the walk through a body up to its final end.
 #include <algorithm>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"

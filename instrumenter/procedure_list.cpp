@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/probe_texts.h"
 
 namespace kv {

@@ -2,7 +2,7 @@
 // parts, type declarations to step over, and block keywords.
 #include <algorithm>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/keyword_search.h"
 #include "instrumenter/line_source.h"

@@ -1,6 +1,6 @@
 #include "instrumenter/switch_directive.h"
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "project/compiler_switch_table.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 // and the substitution of message-loop and dialog calls.
 #include <algorithm>
 
-#include "instrumenter/ascii_text.h"
+#include "common/ascii_text.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"

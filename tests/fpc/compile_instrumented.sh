@@ -5,12 +5,15 @@
 #  - a program specialising a generic class of an instrumented unit compiles
 #    with PROFILE;
 #  - the bundled demo, instrumented, prints exactly what the original prints,
-#    built with PROFILE and without.
+#    built with PROFILE and without; built with PROFILE it runs measured
+#    when the runtime libraries are given (they go beside the program).
 # Usage: compile_instrumented.sh KORVANTIS_CLI REPOSITORY_ROOT WORK_DIR
+#          [RUNTIME_LIBRARY CALIBRATION_LIBRARY]
 set -euo pipefail
 cli=$1
 root=$2
 work=$3
+runtime_libraries=("${@:4}")
 data=$root/tests/instrumenter/data
 pascal=$root/pascal
 rm -rf "$work" && mkdir -p "$work"
@@ -90,7 +93,10 @@ for variant in original plain profile; do
       --init-final --stamp 43198 >/dev/null
   fi
   defines=()
-  [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$pascal")
+  if [ "$variant" = profile ]; then
+    defines=(-dPROFILE "-Fu$pascal")
+    for lib in "${runtime_libraries[@]}"; do cp "$lib" "$dir/"; done
+  fi
   run_demo "$dir" "${defines[@]}" || fail "demo ($variant)"
 done
 for variant in plain profile; do
@@ -98,6 +104,10 @@ for variant in plain profile; do
     { diff -u "$work/demo/original/output.txt" "$work/demo/$variant/output.txt"; fail "demo output ($variant)"; }
 done
 grep -q "ProfEnter" "$work/demo/profile/Sorting.pas" || fail "demo not instrumented"
+if [ ${#runtime_libraries[@]} -gt 0 ]; then
+  [ -s "$work/demo/profile/Demo.txt" ] || fail "the measured demo wrote no results"
+  grep -q "Sorting;---;QuickSort;" "$work/demo/profile/Demo.txt" || fail "QuickSort not in the results"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

@@ -184,6 +184,9 @@ TEST(LineCleaner, FullCleanerTable) {
        {B(12),          B(10) + "x;",   B(22)}, npos, false},
       {"TThreadList in code", {"L: TThreadList;"}, "", {"L: TThreadList;"}, npos, true},
       {"tthreadlist in lower case", {"var l: tthreadlist;"}, "", {"var l: tthreadlist;"}, npos, true},
+      {"TThread at the end of a line", {"p: TTHREAD"}, "", {"p: TTHREAD"}, npos, true},
+      {"other double t's are not TThread", {"Settings := Attach; TThrea"}, "",
+       {"Settings := Attach; TThrea"}, npos, false},
       {"TThread on a scanned line", {"x := 'a'; T: TThread;"}, "", {"x := ' '; T: TThread;"}, npos, true},
       {"TThread only in a // comment", {"x := 1; // TThread"}, "", {"x := 1;" + B(11)}, npos, false},
       {"TThread only in a literal", {"s := 'TThread';"}, "", {"s := '       ';"}, npos, false},
@@ -336,7 +339,7 @@ void ExpectSameLength(const std::string& line) {
     const std::size_t include = full.CleanFull(line, evaluator, cleaned);
     ASSERT_EQ(cleaned.size(), line.size());
     if (include != npos) {
-      EXPECT_LT(include, line.size());
+      EXPECT_LE(include, line.size());
       IncludeName(line, include);
     }
     LineCleaner plain;

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for directive texts: sources are matched on ASCII upper-casing
-// only, and every control character counts as a blank, as in the cleaner.
+// Text as Windows and the Pascal compiler compare it: names and keywords match
+// on ASCII upper-casing only, and every control character counts as a blank.
 #include <string>
 #include <string_view>
 
@@ -14,6 +14,13 @@ inline std::string ToUpperAscii(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = ToUpperAscii(c);
   return upper;
+}
+
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
+  return true;
 }
 
 inline std::string_view TrimBlanks(std::string_view text) {

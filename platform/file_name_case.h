@@ -1,0 +1,13 @@
+#pragma once
+// Project files written on Windows name files in any case; on Linux the file
+// found is used with its real case.
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// `dir` + "/" + the name of the entry of `dir` that equals `name` ignoring
+// ASCII case (an exact match preferred); `dir` + "/" + `name` when none does.
+std::string FindFileIgnoringCase(const std::string& dir, std::string_view name);
+
+}  // namespace kv

@@ -1,0 +1,25 @@
+#pragma once
+// Serialises result writing between processes and with the viewer: an
+// exclusive flock on StopZantrovel.lock in the user's runtime directory
+// ($XDG_RUNTIME_DIR, else a private zantrovel-<uid> directory in the temp
+// directory). Held from construction, when it could be had in time.
+#include <string>
+
+namespace kv {
+
+std::string CrossProcessLockPath();
+
+class CrossProcessLock {
+ public:
+  explicit CrossProcessLock(int timeoutMs);
+  ~CrossProcessLock();
+  CrossProcessLock(const CrossProcessLock&) = delete;
+  CrossProcessLock& operator=(const CrossProcessLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,3 @@
+program Proj;
+begin
+end.

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "tests/runtime/files_fixture.h"
+
+namespace kv {
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+class PostMortem : public FilesTest {
+ protected:
+  void StartPostMortem(const std::string& ini = "PMR=1\r\n") {
+    // The dying child must write into this test's directory: fork, no re-run.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    WriteIni(ini);
+    WriteList("0,Unit1-TMain.Run;a;1\r\n1,Unit1-Helper;a;2\r\n2,Unit1-TWork.Step;a;3\r\n");
+    EXPECT_FALSE(ProfGlobalInit1());
+    ProfGlobalInit2();
+  }
+};
+
+TEST_F(PostMortem, FileHoldsOnlyTheMarkUntilATraceIsWritten) {
+  StartPostMortem();
+  EXPECT_EQ(Get("prog.pmr"), kBom);
+  PomoEnter(0);
+  PomoExit(0);
+  EXPECT_EQ(gSlots[0].Depth, 0);
+  EXPECT_EQ(Get("prog.pmr"), kBom);
+}
+
+TEST_F(PostMortem, RecursionSharesAFrameAndTheTraceNamesTheTop) {
+  StartPostMortem();
+  PomoEnter(0);
+  PomoEnter(2);
+  PomoEnter(2);
+  PomoEnter(2);
+  EXPECT_EQ(gSlots[0].Depth, 2);
+  const std::u16string text = u"Division by zero \u00e4";
+  EXPECT_EXIT(PomoExceStr(text.c_str()), ::testing::ExitedWithCode(70),
+              "^Zantrovel: Stopping because of EXCEPTION Division by zero \xC3\xA4 See " +
+                  (dir_ / "prog").string() + "\\.pmr\n$");
+  EXPECT_EQ(Get("prog.pmr"), std::string(kBom) +
+                                 "Post Mortem Review\r\n"
+                                 "\r\n"
+                                 " Call stack :\r\n"
+                                 "   Unit1-TMain.Run\r\n"
+                                 "   Unit1-TWork.Step (Called 3 times)\r\n"
+                                 "\r\n"
+                                 " Exception Division by zero \xC3\xA4 in :\r\n"
+                                 "   Unit1-TWork.Step\r\n"
+                                 "\r\n"
+                                 "\r\n");
+}
+
+TEST_F(PostMortem, EveryThreadGetsItsHeadingAndAnEmptyTextLeavesTwoBlanks) {
+  StartPostMortem();
+  PomoEnter(0);
+  StepThread other;
+  other.Run([] {
+    PomoEnter(1);
+    PomoEnter(7);
+  });
+  EXPECT_EXIT(PomoExceStr(u""), ::testing::ExitedWithCode(70),
+              "^Zantrovel: Stopping because of EXCEPTION See .*\\.pmr\n$");
+  EXPECT_EQ(Get("prog.pmr"), std::string(kBom) +
+                                 "Post Mortem Review\r\n"
+                                 " Thread no = 0, This is the aborting thread\r\n"
+                                 "\r\n"
+                                 " Call stack :\r\n"
+                                 "   Unit1-TMain.Run\r\n"
+                                 "\r\n"
+                                 " Exception  in :\r\n"
+                                 "   Unit1-TMain.Run\r\n"
+                                 "\r\n"
+                                 " Thread no = 1\r\n"
+                                 "\r\n"
+                                 " Call stack :\r\n"
+                                 "   Unit1-Helper\r\n"
+                                 "   Procedure has no name\r\n"
+                                 "\r\n"
+                                 " Exception  in :\r\n"
+                                 "   Procedure has no name\r\n"
+                                 "\r\n"
+                                 "\r\n");
+}
+
+TEST_F(PostMortem, ExitThatDoesNotFitEmptiesTheStack) {
+  StartPostMortem();
+  PomoEnter(0);
+  PomoEnter(1);
+  PomoExit(2);
+  EXPECT_EQ(gSlots[0].Depth, 0);
+  PomoExit(0);
+  EXPECT_EQ(gSlots[0].Depth, 0);
+  EXPECT_EXIT(PomoExceStr(u"late"), ::testing::ExitedWithCode(70), "EXCEPTION late See");
+  EXPECT_EQ(Get("prog.pmr"), std::string(kBom) +
+                                 "Post Mortem Review\r\n"
+                                 "\r\n"
+                                 "No traced procedure active\r\n"
+                                 "\r\n");
+}
+
+TEST_F(PostMortem, FatalSignalAndUncaughtExceptionWriteTheTraceOnce) {
+  StartPostMortem();
+  PomoEnter(0);
+  EXPECT_EXIT(::raise(SIGSEGV), ::testing::ExitedWithCode(70), "EXCEPTION See");
+  EXPECT_NE(Get("prog.pmr").find("   Unit1-TMain.Run\r\n"), std::string::npos);
+  Put("prog.pmr", kBom);
+  EXPECT_EXIT(
+      {
+        PomoEnter(1);
+        std::terminate();
+      },
+      ::testing::ExitedWithCode(70), "EXCEPTION See");
+  const std::string trace = Get("prog.pmr");
+  EXPECT_EQ(trace.find("Post Mortem Review"), trace.rfind("Post Mortem Review"));
+  EXPECT_NE(trace.find("   Unit1-Helper\r\n"), std::string::npos);
+}
+
+TEST_F(PostMortem, InvalidUtf16IsNormalised) {
+  StartPostMortem();
+  PomoEnter(0);
+  const char16_t text[] = {u'a', 0xD800, u'b', 0xD83D, 0xDE00, 0};
+  EXPECT_EXIT(PomoExceStr(text), ::testing::ExitedWithCode(70), "EXCEPTION");
+  EXPECT_NE(Get("prog.pmr").find(" Exception a\xEF\xBF\xBD" "b\xF0\x9F\x98\x80 in :\r\n"), std::string::npos)
+      << Get("prog.pmr");
+}
+
+TEST_F(PostMortem, ProbesDoNothingInProfilingMode) {
+  WriteIni("");
+  WriteList("0,U-A;a;1\r\n");
+  Start();
+  PomoEnter(0);
+  EXPECT_EQ(gSlots[0].Depth, 0);
+  EXPECT_FALSE(Exists("prog.pmr"));
+}
+
+}  // namespace
+}  // namespace kv

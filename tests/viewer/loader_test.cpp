@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "viewer/result_loader.h"
+#include "viewer/viewer_session.h"
+#include "viewer_fixture.h"
+
+namespace kv {
+namespace {
+
+using testing::DataFile;
+using testing::LoadFirst;
+using testing::Names;
+using testing::RecordingNotifier;
+
+const std::string kHeader = "1;1000;MINMAXON;CALLGRON;;\r\n";
+const std::string kGood =
+    "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n";
+
+struct CodeCase {
+  const char* what;
+  std::string tx2;  // empty: no .tx2 file
+  std::string txt;  // empty: no .txt file
+  bool tx3;
+  int code;
+};
+
+class LoaderCodesTest : public testing::TempDirTest {};
+
+TEST_F(LoaderCodesTest, EveryResultCode) {
+  const std::string folded17 = [] {
+    std::string l = "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;17;";
+    for (int i = 0; i < 17; ++i) l += "1;1;1;";
+    return l + "0;\r\n";
+  }();
+  const CodeCase cases[] = {
+      {"loads", kHeader, kGood, true, kLoadOk},
+      {"no .tx2", "", kGood, true, kLoadHeaderLocked},
+      {".tx2 of 9 bytes", "1;1000;MI", kGood, true, kLoadEmpty},
+      {"header line under 8 characters", "1;10\r\n" + kHeader, kGood, true, kLoadEmpty},
+      {"requested run missing", "2;1000;MINMAXON;CALLGRON;;\r\n", kGood, true, kLoadOk},
+      {"no .tx3", kHeader, kGood, false, kLoadFileError},
+      {"min/max flag MINMAX", "1;1000;MINMAX;CALLGRON;;\r\n", kGood, true, kLoadOldVersion},
+      {"header ends after field 3", "1;1000;MINMAXON\r\n", kGood, true, kLoadOldVersion},
+      {"call-graph flag unknown", "1;1000;MINMAXON;CALLGR;;\r\n", kGood, true, kLoadOldVersion},
+      {"clock rate 0", "1;0;MINMAXON;CALLGRON;;x\r\n", kGood, true, kLoadOk},
+      {"clock rate negative", "1;-5;MINMAXON;CALLGRON;;x\r\n", kGood, true, kLoadFileError},
+      {"clock rate not a number", "1;fast;MINMAXON;CALLGRON;;\r\n", kGood, true, kLoadFileError},
+      {".tx2 without .txt", kHeader, "", true, kLoadFileError},
+      {"line of 24 characters", kHeader, "1;U;C;M;1;1;1;1;1;;;;;;;\r\n", true, kLoadFileError},
+      {"line of 10 characters ends the data", kHeader, "1;U;C;M;1;\r\n" + kGood, true, kLoadOk},
+      {"13 separators", kHeader, "1;Unit;Class;Method;5.00;1;1;1;1;1;1;1;1;1\r\n", true,
+       kLoadFileError},
+      {"no call-graph part", kHeader, "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;\r\n", true,
+       kLoadOldVersion},
+      {"calls not a number", kHeader, "1;U;C;M;50.00;x;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n",
+       true, kLoadFileError},
+      {"time beyond 64 bits", kHeader,
+       "1;U;C;M;50.00;2;10;20;30;99999999999999999999;50;60;70;80;50.00;7;0;0;\r\n", true,
+       kLoadFileError},
+      {"percentage not a number", kHeader, "1;U;C;M;5O.00;2;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n",
+       true, kLoadFileError},
+      {"17 callers", kHeader, folded17, true, kLoadFileError},
+      {"caller list cut short", kHeader, "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;2;1;1;1;\r\n",
+       true, kLoadFileError},
+      {"routine number beyond the map", kHeader,
+       "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;70000;0;0;\r\n", true, kLoadFileError},
+      {"negative routine number", kHeader,
+       "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;-3;0;0;\r\n", true, kLoadFileError},
+      {"run field not a number", kHeader, "x;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n",
+       true, kLoadFileError},
+      {"bytes that are not UTF-8", kHeader,
+       "1;U\xff\xfe;C\x80;M\xc3;50.00;2;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n", true, kLoadOk},
+  };
+  for (const CodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (!c.tx2.empty()) PutFile(PathOf("prog.tx2"), c.tx2);
+    if (!c.txt.empty()) PutFile(PathOf("prog.txt"), c.txt);
+    if (c.tx3) PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+    RunModel model;
+    RecordingNotifier notifier;
+    EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), c.code);
+    EXPECT_EQ(model.dateianzeige, c.code);
+    if (c.code != kLoadOk) {
+      EXPECT_EQ(model.minPass, 1);
+      EXPECT_EQ(model.maxPass, 1);
+      EXPECT_EQ(notifier.progress.back(), model.statusText);
+    }
+  }
+}
+
+TEST_F(LoaderCodesTest, PanelTextsOfFailures) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.txt"), kGood);
+  RunModel model;
+  RecordingNotifier notifier;
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
+  EXPECT_EQ(model.statusText, " Error, file prog.tx3 is missing");
+
+  PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+  PutFile(PathOf("prog.txt"), "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;-3;0;0;\r\n");
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
+  EXPECT_EQ(model.statusText, " Error at file access");
+  EXPECT_EQ(notifier.messages.back(), "Negative procedure number");
+
+  PutFile(PathOf("prog.tx2"), "1;1000;MINMAX;CALLGRON;;\r\n");
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOldVersion);
+  EXPECT_EQ(model.statusText, " Error, result file from version < 13.0");
+}
+
+TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  const std::string huge = "9000000000000000000";
+  PutFile(PathOf("prog.txt"),
+          "1;U;C;A;50.00;1;0;" + huge + ";0;" + huge + ";0;" + huge + ";0;" + huge + ";50.00;1;0;0;\r\n"
+          "1;U;C;B;50.00;1;0;" + huge + ";0;" + huge + ";0;" + huge + ";0;" + huge + ";50.00;2;0;0;\r\n");
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOk);
+  EXPECT_EQ(model.rtsumme, INT64_MAX);
+  ASSERT_EQ(model.units.RowCount(), 2);
+  EXPECT_EQ(model.units.rows[1][5], "100.00");
+}
+
+TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
+  PutFile(PathOf("prog.tx2"), "1;0;MINMAXON;CALLGRON;;\r\n2;1000;MINMAXON;CALLGRON;;\r\n");
+  PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+  PutFile(PathOf("prog.txt"), kGood + "2;U;C;M;50.00;2;10;20;30;4000;50;60;70;80;50.00;7;0;0;\r\n");
+  ViewerSession viewer;
+  RecordingNotifier notifier;
+  viewer.SetNotifier(notifier);
+  testing::PrepareModel(viewer.model, PathOf("prog.txt"));
+  ASSERT_EQ(viewer.LadeDetails({}), kLoadOk);
+  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "40");
+  EXPECT_EQ(viewer.model.Record(1).Text(ColAvgRT), "20");  // the file's average
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  // The next run has its clock rate: times again, as asked.
+  ASSERT_EQ(viewer.DoNext(), kLoadOk);
+  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "4.000 \xC2\xB5s");
+}
+
+TEST(LoaderTest, LoadsTheDemoRun) {
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, DataFile("demo/prog.txt")), kLoadOk);
+  ASSERT_EQ(model.N, 6);
+  // Name order: unit, then class ("---" before letters), then method.
+  EXPECT_EQ(Names(model, 1, 6),
+            (std::vector<std::string>{"Calc.TCalc.Add", "Calc.TCalc.Mul", "Main.TMain.Run",
+                                      "Mevlor.Waiting.Functions", "Util.---.Helper",
+                                      "Util.TList.Grow"}));
+  EXPECT_EQ(model.rtsumme, 10500000);  // the wait time is taken out
+  EXPECT_EQ(model.waitTime, 4000000);
+  EXPECT_TRUE(model.callGraphData);
+  EXPECT_TRUE(model.minMaxData);
+  EXPECT_EQ(model.RunKommentar, "demo run");
+  EXPECT_EQ(model.CPUArt, "  CPU: 1000 MHz /");
+  EXPECT_EQ(model.zeitverbrauch,
+            "  CPU: 1000 MHz / Total RT: 10.500 ms  ( + Wait time: 4.000 ms )");
+  EXPECT_EQ(model.MaxUnit, 6);
+  EXPECT_EQ(model.messlaufstr, "1");
+
+  const TMessDaten& add = model.Record(1);
+  EXPECT_EQ(add.Text(ColPercent), "28.57");
+  EXPECT_EQ(add.Text(ColCalls), "10");
+  EXPECT_EQ(add.Text(ColAvgRT), "300.000 \xC2\xB5s");
+  EXPECT_EQ(add.Text(ColRTSumChild), "5.000 ms");
+  EXPECT_EQ(add.WertCompRT, 3000000);
+  EXPECT_EQ(add.WertCompRTCh, 5000000);
+  EXPECT_DOUBLE_EQ(add.NamePosition(), 1);
+  EXPECT_FALSE(add.StartProc);
+  EXPECT_TRUE(model.Record(3).StartProc);
+  EXPECT_TRUE(model.Record(5).RekAufruf);
+
+  // Call-graph entries now hold record numbers: Run calls Add, then Mul.
+  const TMessDaten& run = model.Record(3);
+  ASSERT_EQ(run.anzcalling, 2);
+  EXPECT_EQ(run.calling.values[0].nr, 1);
+  EXPECT_EQ(run.calling.values[1].nr, 2);
+  EXPECT_EQ(run.calling.values[1].calls, 4);
+  const TMessDaten& helper = model.Record(5);
+  ASSERT_EQ(helper.anzcalled, 2);
+  EXPECT_EQ(helper.called.values[0].nr, 1);
+  EXPECT_EQ(helper.called.values[1].nr, 5);
+  EXPECT_EQ(model.ProcIndexMap[kWaitProc], 4);
+
+  // Never-called methods behind the loaded ones, in name order.
+  EXPECT_EQ(model.emptyrows, 2);
+  EXPECT_TRUE(model.neverCalledAvailable);
+  EXPECT_EQ(Names(model, 7, 8),
+            (std::vector<std::string>{"Main.---.Unused", "Util.TList.Shrink"}));
+
+  EXPECT_EQ(notifier.progress.front(), " Loading");
+  EXPECT_EQ(notifier.progress.back(), model.zeitverbrauch);
+  EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST(LoaderTest, AverageIsTheExactQuotientOutsideCycleMode) {
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, DataFile("runs/prog.txt"), 5), kLoadOk);
+  // Run 5: 10000 cycles in 5 calls at 2000 MHz; the file says 2000 per call.
+  ASSERT_EQ(model.N, 2);
+  EXPECT_EQ(model.Record(2).Text(ColMethod), "Five");
+  EXPECT_EQ(model.Record(2).Text(ColAvgRT), "1.000 \xC2\xB5s");
+
+  RunModel cycles;
+  ASSERT_EQ(LoadFirst(cycles, notifier, DataFile("demo/prog.txt"), 1, true), kLoadOk);
+  EXPECT_EQ(cycles.Record(1).Text(ColAvgRT), "300,000");
+  EXPECT_EQ(cycles.zeitverbrauch,
+            "  CPU: 1000 MHz / Total RT: 10,500,000 CPU-cycles  ( + Wait time: 4,000,000 "
+            "CPU-cycles )");
+}
+
+TEST(LoaderTest, RunNavigationOverGaps) {
+  struct Step {
+    int requested;
+    bool backwards;
+    int loaded;
+    const char* method;  // the run's own method; "Always" has run number 0
+  };
+  const Step steps[] = {
+      {1, false, 1, "One"}, {3, false, 5, "Five"}, {3, true, 2, "Two"},
+      {4, true, 2, "Two"},  {5, true, 5, "Five"},  {0, true, 1, "One"},
+  };
+  RunModel model;
+  RecordingNotifier notifier;
+  testing::PrepareModel(model, DataFile("runs/prog.txt"));
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.requested);
+    int run = s.requested;
+    ASSERT_EQ(LoadRun(model, notifier, run, false, false, s.backwards), kLoadOk);
+    EXPECT_EQ(run, s.loaded);
+    EXPECT_EQ(model.maxPass, 5);
+    EXPECT_EQ(model.minPass, 1);
+    ASSERT_EQ(model.N, 2);
+    EXPECT_EQ(Names(model, 1, 2),
+              (std::vector<std::string>{"U.---.Always", std::string("U.---.") + s.method}));
+    EXPECT_FALSE(model.Record(1).StartProc);  // run 0: its mark is not kept
+    EXPECT_TRUE(model.Record(2).StartProc);
+  }
+  int beyond = 6;
+  EXPECT_EQ(LoadRun(model, notifier, beyond, false, false, false), kLoadEmpty);
+}
+
+TEST_F(LoaderCodesTest, WarningsOncePerViewerStartAndOnlyForTheirRun) {
+  RunModel model;
+  RecordingNotifier notifier;
+  const std::string dir = dir_.string();
+  PutFile(dir + "/p.tx2",
+                                "+-1;1000;MINMAXOFF;CALLGROFF;;\r\n2;1000;MINMAXOFF;CALLGROFF;;\r\n"
+                                "-+3;1000;MINMAXOFF;CALLGROFF;;\r\n");
+  PutFile(dir + "/p.tx3", "1,u.pas;1\r\n");
+  PutFile(dir + "/p.txt", "+0;U;---;M;0.00;1;0;10;0;10;0;10;0;10;0.00;1;0;0;\r\n");
+  testing::PrepareModel(model, dir + "/p.txt");
+  int run = 1;
+  ASSERT_EQ(LoadRun(model, notifier, run, false, true, false), kLoadOk);
+  EXPECT_TRUE(model.Threads);
+  EXPECT_TRUE(model.MischMasch);
+  EXPECT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.timeStampWarnings, 1);
+  // Run 2 has neither mark, although the line of run 1 comes first.
+  run = 2;
+  ASSERT_EQ(LoadRun(model, notifier, run, false, false, false), kLoadOk);
+  EXPECT_FALSE(model.Threads);
+  EXPECT_FALSE(model.MischMasch);
+  // Run 3 has both, but navigation shows each warning once per viewer start.
+  run = 3;
+  ASSERT_EQ(LoadRun(model, notifier, run, false, false, false), kLoadOk);
+  EXPECT_TRUE(model.Threads);
+  EXPECT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.timeStampWarnings, 1);
+  // A new viewer start warns again; TSWARN 0 silences the time-stamp window.
+  model.settings.tsWarn = false;
+  ASSERT_EQ(LoadRun(model, notifier, run, false, true, false), kLoadOk);
+  EXPECT_EQ(notifier.messages.size(), 2u);
+  EXPECT_EQ(notifier.timeStampWarnings, 1);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,87 @@
+#include "viewer/call_graph.h"
+
+#include "viewer/details_table.h"
+
+namespace kv {
+
+namespace {
+
+CallGraphSide BuildSide(const RunModel& model, const TCallDataA& list, int32_t count,
+                        bool callers) {
+  CallGraphSide side;
+  // An even number of nodes leaves the centre slot empty, so they sit symmetrically.
+  const int offset = (count % 2 == 1 || count == kCallListSize) ? 0 : 1;
+  side.busLink = count > 0;
+  for (int i = 0; i < std::min<int32_t>(count, kFoldedEntry); ++i) {
+    const TCallEntry& e = list.values[i];
+    CallGraphNode node;
+    node.slot = i + offset;
+    node.record = model.IsRecord(e.nr) ? e.nr : kUnknownProc;
+    const TMessDaten& r = model.Record(node.record);
+    node.unit = r.Text(ColUnit);
+    node.klass = r.Text(ColClass);
+    node.method = r.Text(ColMethod);
+    node.recursive = r.RekAufruf;
+    if (i == 0) {
+      node.style = callers ? TShapeStil::stCaller : TShapeStil::stCalled;
+    } else {
+      node.style = callers ? TShapeStil::stSlowCaller : TShapeStil::stSlowCalled;
+    }
+    node.callsText = std::to_string(e.calls);
+    node.timeText = model.fmt.Time(static_cast<double>(e.time));
+    node.hint = node.unit.empty() || node.unit.front() != '-';
+    side.nodes.push_back(std::move(node));
+  }
+  if (count > kFoldedEntry) {
+    const TCallEntry& folded = list.values[kFoldedEntry];
+    side.overflow = "+ " + std::to_string(folded.calls) + " other procedures with " +
+                    model.fmt.Time(static_cast<double>(folded.time));
+    if (model.fmt.options.cycleMode) side.overflow += " Cycles";
+  }
+  return side;
+}
+
+}  // namespace
+
+CallGraphView BuildCallGraph(const RunModel& model, int record) {
+  CallGraphView view;
+  if (!model.IsRecord(record)) return view;
+  view.record = record;
+  std::array<TCellStyle, kColumnCount> styles;
+  FillMethodRow(model, record, view.middle, styles, false);
+  const TMessDaten& r = model.Record(record);
+  view.recursiveMark = r.RekAufruf;
+  view.timeCaption = model.fmt.options.cycleMode ? "Cycles:" : "Time:";
+  view.callers = BuildSide(model, r.called, r.anzcalled, true);
+  view.callees = BuildSide(model, r.calling, r.anzcalling, false);
+  return view;
+}
+
+void CallGraphHistory::Show(int record) {
+  if (current_ != 0 && current_ != record) back_.push_back(current_);
+  current_ = record;
+}
+
+int CallGraphHistory::Back() {
+  if (back_.empty()) return 0;
+  forward_.push_back(current_);
+  current_ = back_.back();
+  back_.pop_back();
+  return current_;
+}
+
+int CallGraphHistory::Next() {
+  if (forward_.empty()) return 0;
+  back_.push_back(current_);
+  current_ = forward_.back();
+  forward_.pop_back();
+  return current_;
+}
+
+void CallGraphHistory::Reset() {
+  current_ = 0;
+  back_.clear();
+  forward_.clear();
+}
+
+}  // namespace kv

@@ -1,0 +1,80 @@
+#include "viewer/method_filters.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+void RedirectEntries(TCallDataA& list, int32_t count, const std::vector<bool>& removed) {
+  // The folded 16th entry names no method.
+  for (int i = 0; i < std::min<int32_t>(count, kFoldedEntry); ++i) {
+    int32_t nr = list.values[i].nr;
+    if (nr >= 0 && nr < kProcMapSize && removed[nr]) list.values[i].nr = kFilteredProc;
+  }
+}
+
+// Removes the records for which `drop` holds; later records move up in order.
+template <typename Drop>
+int RemoveMethods(RunModel& model, LoadNotifier& notifier, Drop drop) {
+  std::vector<bool> removedNumbers(kProcMapSize, false);
+  std::vector<bool> removedRecords(static_cast<std::size_t>(model.N) + 1, false);
+  int count = 0;
+  for (int i = 1; i <= model.N; ++i) {
+    const TMessDaten& r = model.Record(i);
+    if (r.ProzNr != kNeverFilteredProc && drop(r)) {
+      removedRecords[i] = true;
+      removedNumbers[r.ProzNr] = true;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  for (int i = 1; i <= model.N; ++i) {
+    TMessDaten& r = model.Record(i);
+    RedirectEntries(r.called, r.anzcalled, removedNumbers);
+    RedirectEntries(r.calling, r.anzcalling, removedNumbers);
+  }
+  notifier.Progress(" Deleting methods filtered out");
+  int next = 1;
+  for (int i = 1; i <= model.N; ++i) {
+    if (removedRecords[i]) continue;
+    if (next != i) model.records[next] = std::move(model.records[i]);
+    ++next;
+  }
+  model.records.resize(static_cast<std::size_t>(next));
+  model.N = next - 1;
+  model.ResetIndex();
+  return count;
+}
+
+}  // namespace
+
+int FilterShortMethods(RunModel& model, LoadNotifier& notifier) {
+  if (model.settings.ignoriere == 0 || model.N == 0) return 0;
+  notifier.Progress(" Filtering out small runtime routines");
+  const double threshold = model.settings.ignoriere * model.fmt.effectiveMhz;
+  return RemoveMethods(model, notifier,
+                       [&](const TMessDaten& r) { return r.Value(ColAvgRT) < threshold; });
+}
+
+bool NameFilterMatches(std::string_view filter, std::string_view method) {
+  std::string name = AsciiUpper(std::string(method));
+  if (!filter.empty() && filter.front() == '*') {
+    std::string pattern = AsciiUpper(std::string(filter.substr(1, 255)));
+    return name.find(pattern) != std::string::npos;
+  }
+  std::string pattern = AsciiUpper(std::string(filter.substr(0, filter.find('*'))));
+  return name.compare(0, pattern.size(), pattern) == 0;
+}
+
+int ApplyNameFilter(RunModel& model, LoadNotifier& notifier) {
+  if (!model.settings.NamensFilter || model.N == 0) return 0;
+  notifier.Progress(" Filtering out according to filter");
+  const std::string& filter = model.settings.FilterName;
+  return RemoveMethods(model, notifier, [&](const TMessDaten& r) {
+    return !NameFilterMatches(filter, r.Text(ColMethod));
+  });
+}
+
+}  // namespace kv

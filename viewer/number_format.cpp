@@ -1,0 +1,105 @@
+#include "viewer/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+std::string Utf8FromCodePoint(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+NumberFormat NumberFormat::FromLocale(const std::locale& loc) {
+  NumberFormat f;
+  const auto& punct = std::use_facet<std::numpunct<wchar_t>>(loc);
+  f.thousands = Utf8FromCodePoint(static_cast<char32_t>(punct.thousands_sep()));
+  f.decimal = Utf8FromCodePoint(static_cast<char32_t>(punct.decimal_point()));
+  f.grouping = punct.grouping();
+  return f;
+}
+
+NumberFormat NumberFormat::FromEnvironment() {
+  try {
+    return FromLocale(std::locale(""));
+  } catch (const std::runtime_error&) {
+    return FromLocale(std::locale::classic());
+  }
+}
+
+double RoundHalfEven(double value) {
+  // nearbyint follows the current rounding mode, which we never change from
+  // round-to-nearest-even.
+  return std::nearbyint(value);
+}
+
+std::string NumberFormat::Format(double value, int decimals) const {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) value = 0;
+  // to_chars rounds the exact binary value to nearest, ties to even, as printf does.
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                 decimals);
+  if (ec != std::errc()) return "0";
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  std::string_view digits = text.substr(0, text.find('.'));
+  std::string_view fraction =
+      digits.size() < text.size() ? text.substr(digits.size() + 1) : std::string_view();
+  // "-0" and "-0.000" read as noise; show zero unsigned.
+  if (negative && text.find_first_of("123456789") == std::string_view::npos) negative = false;
+
+  std::string out;  // short texts stay in the string's own buffer
+  if (negative) out += '-';
+  if (grouping.empty() || thousands.empty() || grouping[0] <= 0 || grouping[0] == CHAR_MAX) {
+    out.append(digits);
+  } else {
+    // Group sizes from the right: the grouping's last size repeats, and CHAR_MAX
+    // or a non-positive size ends grouping. Cut points are found first, then the
+    // digits are copied left to right.
+    std::vector<std::size_t> cuts;  // digit counts from the right where a separator goes
+    std::size_t from_right = 0;
+    for (std::size_t g = 0;; g = std::min(g + 1, grouping.size() - 1)) {
+      int size = grouping[g];
+      if (size <= 0 || size == CHAR_MAX) break;
+      from_right += static_cast<std::size_t>(size);
+      if (from_right >= digits.size()) break;
+      cuts.push_back(from_right);
+    }
+    std::size_t pos = 0;
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+      std::size_t cut = digits.size() - *it;
+      out.append(digits.substr(pos, cut - pos));
+      out += thousands;
+      pos = cut;
+    }
+    out.append(digits.substr(pos));
+  }
+  if (!fraction.empty()) {
+    out += decimal;
+    out.append(fraction);
+  }
+  return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,468 @@
+#include "viewer/result_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+
+#include "common/utf8_stream.h"
+#include "viewer/field_cursor.h"
+#include "viewer/history_file.h"
+#include "viewer/method_filters.h"
+#include "viewer/method_line.h"
+#include "viewer/rankings.h"
+#include "viewer/saturating.h"
+#include "viewer/shell_sort.h"
+
+namespace kv {
+
+std::string SiblingFile(const std::string& resultFile, const std::string& newEnding) {
+  std::size_t keep = resultFile.size() >= newEnding.size() ? resultFile.size() - newEnding.size() : 0;
+  return resultFile.substr(0, keep) + newEnding;
+}
+
+std::string LoadErrorPanelText(const RunModel& model, int code) {
+  switch (code) {
+    case kLoadEmpty:
+      return " File empty";
+    case kLoadOldVersion:
+      return " Error, result file from version < 13.0";
+    case kLoadHeaderLocked:
+      return " File opened by testee, try later";
+    default:
+      return " Error at file access";
+  }
+}
+
+namespace {
+
+std::size_t Utf8Length(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// First field of a header line without its marks: '+' unequal time stamps,
+// '-' the program contains threads.
+struct HeaderRun {
+  int64_t run = 0;
+  bool stampMismatch = false;
+  bool threads = false;
+};
+
+bool ParseHeaderRun(std::string_view line, HeaderRun& out) {
+  std::string_view field = line.substr(0, line.find(';'));
+  out = {};
+  while (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+    (field.front() == '+' ? out.stampMismatch : out.threads) = true;
+    field.remove_prefix(1);
+  }
+  auto run = ParseInt64(field);
+  if (!run || *run < 0 || *run > INT32_MAX) return false;
+  out.run = *run;
+  return true;
+}
+
+bool Emulating(const LoadSettings& s) { return s.CorrMHZ != 0 || s.CorrConst != 0; }
+
+class Loader {
+ public:
+  Loader(RunModel& model, LoadNotifier& notifier, int& requested, bool cycleMode, bool firstLoad,
+         bool backwards)
+      : m_(model), n_(notifier), requested_(requested), cycleMode_(cycleMode),
+        firstLoad_(firstLoad), backwards_(backwards) {}
+
+  int Run() {
+    Reset();
+    tx2_ = SiblingFile(m_.settings.FDateiPfad, "2");
+    tx3_ = SiblingFile(m_.settings.FDateiPfad, "3");
+    TUTF8Stream header(tx2_, 0);
+    if (header.IOResult != 0) return Fail(kLoadHeaderLocked);
+    if (header.Content().size() <= 9) return Fail(kLoadEmpty);
+    if (!std::filesystem::exists(tx3_)) {
+      return Fail(kLoadFileError, " Error, file " +
+                                      std::filesystem::path(tx3_).filename().string() +
+                                      " is missing");
+    }
+    if (int code = ReadHeader(header); code != kLoadOk) return Fail(code);
+    if (int code = ReadMethodLines(); code != kLoadOk) return Fail(code);
+    Emulate();
+    m_.ResetIndex();
+    if (m_.N > 0 && !Emulating(m_.settings) && m_.settings.FHistoryBearb &&
+        std::filesystem::exists(m_.settings.FHistoryPfad)) {
+      n_.Progress(" Retrieving history data");
+      if (CompareWithHistory(m_) != 0) return Fail(kLoadHistoryError);
+    }
+    TakeOutWaitTime();
+    n_.Progress(" Sorting");
+    SortByName(1, m_.N);
+    FillRankings(m_);
+    if (m_.N == 0) m_.zeitverbrauch = m_.CPUArt + " Total RT = 0 / " + m_.zeiteinheit;
+    FilterShortMethods(m_, n_);
+    ApplyNameFilter(m_, n_);
+    if (m_.N > 0) n_.Progress(" Preparing tables");
+    for (int i = 1; i <= m_.N; ++i) m_.Record(i).NamePosition() = i;
+    if (m_.N > 0) MakeTotals();
+    ReadNeverCalled();
+    FillStartPoints(m_);
+    LinkCallGraph();
+    m_.statusText = m_.zeitverbrauch;
+    n_.Progress(m_.statusText);
+    m_.dateianzeige = kLoadOk;
+    return kLoadOk;
+  }
+
+ private:
+  void Reset() {
+    m_.Threads = m_.MischMasch = false;
+    if (firstLoad_) m_.ThreadsGemeldet = m_.MischMaschGemeldet = false;
+    m_.sortCode = 2;
+    m_.HistoryVorh = false;
+    m_.neverCalledAvailable = false;
+    n_.Progress(" Loading");
+    m_.records.resize(1);
+    m_.N = m_.emptyrows = 0;
+    m_.index.clear();
+    m_.rtsumme = m_.histsumme = m_.waitTime = 0;
+    m_.fmt.options.cycleMode = cycleMode_;
+    m_.zeiteinheit = cycleMode_ ? "CPU-cycles " : "";
+    m_.CPUArt.clear();
+    m_.zeitverbrauch.clear();
+    m_.totalHint.clear();
+    m_.RunKommentar.clear();
+    m_.messlaufstr.clear();
+    for (ResultGrid* g : {&m_.maxRTFull, &m_.maxRTShort, &m_.maxCallsFull, &m_.maxCallsShort,
+                          &m_.maxRTChildFull, &m_.maxRTChildShort, &m_.classes, &m_.units,
+                          &m_.startPoints}) {
+      *g = ResultGrid();
+    }
+  }
+
+  int Fail(int code, std::string panel = {}) {
+    m_.statusText = panel.empty() ? LoadErrorPanelText(m_, code) : panel;
+    m_.minPass = m_.maxPass = 1;
+    m_.dateianzeige = code;
+    n_.Progress(m_.statusText);
+    return code;
+  }
+
+  // Finds the requested run's header line (or the next run that exists, the
+  // previous one going backwards) and reads its clock rate, flags and comment.
+  int ReadHeader(TUTF8Stream& file) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (!file.Eof()) {
+      file.ReadLn(line);
+      lines.push_back(line);
+    }
+    if (backwards_) {
+      // The largest run not above the request; with none, the first run after it.
+      int64_t best = -1;
+      for (const std::string& l : lines) {
+        HeaderRun h;
+        if (l.size() < 8) break;
+        if (ParseHeaderRun(l, h) && h.run <= requested_) best = std::max(best, h.run);
+      }
+      if (best >= 0) requested_ = static_cast<int>(best);
+    }
+    std::size_t found = lines.size();
+    HeaderRun run;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].size() < 8) return kLoadEmpty;
+      if (!ParseHeaderRun(lines[i], run)) return kLoadFileError;
+      m_.maxPass = std::max<int>(m_.maxPass, static_cast<int>(run.run));
+      if (run.run < requested_) continue;
+      requested_ = static_cast<int>(run.run);
+      found = i;
+      break;
+    }
+    if (found == lines.size()) return kLoadEmpty;  // read past the end
+    for (std::size_t i = found + 1; i < lines.size(); ++i) {
+      HeaderRun later;
+      if (ParseHeaderRun(lines[i], later)) m_.maxPass = std::max<int>(m_.maxPass, static_cast<int>(later.run));
+    }
+
+    // Only the loaded run's own marks count: an earlier run written by other
+    // sources must not put its warning on this one.
+    m_.MischMasch = run.stampMismatch;
+    m_.Threads = run.threads;
+    if (m_.Threads && !m_.ThreadsGemeldet) {
+      n_.Message(
+          "Your application seems to contain threads !\nYou need to check the option\n\n"
+          " \"Testee contains threads\"\n\nto get correct results !!!");
+      m_.ThreadsGemeldet = true;
+    }
+    if (m_.MischMasch && !m_.MischMaschGemeldet) {
+      m_.MischMaschGemeldet = true;
+      if (m_.settings.tsWarn) n_.TimeStampWarning();
+    }
+
+    std::string text = lines[found];
+    if (auto pair = text.find(";;"); pair != std::string::npos) {
+      std::string comment = text.substr(pair + 2);
+      // At most 255 characters of comment, never cutting a UTF-8 sequence.
+      std::size_t cut = 0, chars = 0;
+      while (cut < comment.size() && chars < 255) {
+        ++cut;
+        while (cut < comment.size() && (static_cast<unsigned char>(comment[cut]) & 0xC0) == 0x80) ++cut;
+        ++chars;
+      }
+      text = text.substr(0, pair + 1) + comment.substr(0, cut);
+    }
+    FieldCursor cursor(text, ';');
+    cursor.Next();
+    auto mhzField = cursor.Next();
+    if (!mhzField) return kLoadOldVersion;
+    auto mhz = ParseInt64(*mhzField);
+    if (!mhz || *mhz < 0) return kLoadFileError;
+    if (*mhz == 0) {
+      // Without a clock rate no time can be computed (the rate divides every
+      // time); the cycles themselves are still right, so show those.
+      cycleMode_ = true;
+      m_.fmt.options.cycleMode = true;
+      m_.zeiteinheit = "CPU-cycles ";
+      n_.Message("The run carries no clock rate (0 MHz): its times are shown in CPU cycles");
+    }
+    m_.runMhz = static_cast<double>(*mhz);
+    m_.fmt.effectiveMhz = m_.runMhz;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%4.0f", RoundHalfEven(m_.runMhz));
+    m_.CPUArt = std::string("  CPU: ") + buffer + " MHz ";
+    if (Emulating(m_.settings)) {
+      double shown = m_.settings.CorrMHZ != 0 ? m_.settings.CorrMHZ : m_.runMhz;
+      std::snprintf(buffer, sizeof buffer, "%.0f", RoundHalfEven(shown));
+      m_.CPUArt += std::string("(emulating ") + buffer + " MHz) ";
+    }
+    m_.CPUArt += "/";
+
+    auto minmax = cursor.Next();
+    if (!minmax) return kLoadOldVersion;
+    if (*minmax == "MINMAXON") {
+      m_.minMaxData = true;
+    } else if (*minmax == "MINMAXOFF") {
+      m_.minMaxData = false;
+    } else {
+      return kLoadOldVersion;
+    }
+    auto callgr = cursor.Next();
+    std::string_view comment;
+    if (!callgr) {
+      callgr = cursor.Rest();
+    } else {
+      comment = cursor.Rest();
+    }
+    if (*callgr == "CALLGRON" || *callgr == "callgron") {
+      m_.callGraphData = true;
+    } else if (*callgr == "CALLGROFF" || *callgr == "callgroff") {
+      m_.callGraphData = false;
+    } else {
+      return kLoadOldVersion;
+    }
+    m_.RunKommentar = comment.empty() ? "-" : std::string(comment);
+    return kLoadOk;
+  }
+
+  int ReadMethodLines() {
+    TUTF8Stream file(m_.settings.FDateiPfad, 0);
+    if (file.IOResult != 0) return kLoadFileError;
+    m_.MaxUnit = 0;
+    // Records are large: one allocation instead of copies on every growth.
+    const auto lines = std::count(file.Content().begin(), file.Content().end(), '\n');
+    m_.records.reserve(static_cast<std::size_t>(std::min<long>(lines + 2, kMaxMethodRecords + 1)));
+    bool undefinedReported = false;
+    std::string line;
+    while (!file.Eof()) {
+      file.ReadLn(line);
+      if (line.size() < 11) break;
+      if (file.IOResult != 0) return kLoadFileError;
+      if (line.size() <= 24 || std::count(line.begin(), line.end(), ';') < 14) return kLoadFileError;
+      RunField rf;
+      if (!ParseRunField(line, rf)) return kLoadFileError;
+      if (rf.run != 0) {
+        if (m_.minPass == 0 && rf.run > 0) m_.minPass = requested_;
+        if (rf.run != requested_) {
+          if (rf.run <= m_.maxPass) continue;
+          m_.maxPass = static_cast<int>(rf.run);
+          break;
+        }
+        m_.messlaufstr = rf.text;
+      }
+      if (m_.N >= kMaxMethodRecords) {
+        n_.Message("The result file holds more methods than the viewer can load (" +
+                   std::to_string(kMaxMethodRecords) + ")");
+        return kLoadFileError;
+      }
+      // Filled in place: records are large, moving each one in would cost.
+      TMessDaten& rec = m_.records.emplace_back();
+      rec.StartProc = rf.run != 0 && rf.startMark;
+      MethodLineResult parsed = ParseMethodLine(line, m_.fmt, rec);
+      if (parsed != MethodLineResult::ok) m_.records.pop_back();
+      switch (parsed) {
+        case MethodLineResult::ok:
+          break;
+        case MethodLineResult::noCallGraphPart:
+          return kLoadOldVersion;
+        case MethodLineResult::negativeNumber:
+          n_.Message("Negative procedure number");
+          return kLoadFileError;
+        case MethodLineResult::malformed:
+          return kLoadFileError;
+      }
+      m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
+      rec.name = MakeNameKey(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
+      if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
+          AsciiUpper(rec.Text(ColUnit)) == "METHOD" &&
+          rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
+        undefinedReported = true;
+        n_.Message(
+            "Undefined method found. This means that a profiled\nDCU-file exists but the "
+            "appropriate PAS- or INC-\nfile was NOT processed at last profiler run !!!\n\n"
+            "Possible reasons: file is missing, write-protected\nor excluded. Files that are "
+            "to be excluded from\nmeasurement have to be cleaned before exclusion,\notherwise "
+            "the measurement results for other files\nor methods are missing !!!");
+      }
+      if (!cycleMode_) {
+        // The exact quotient instead of the file's rounded average.
+        double calls = rec.Value(ColCalls);
+        rec.Value(ColAvgRT) = calls != 0 ? rec.Value(ColRTSum) / calls : 0;
+        rec.Text(ColAvgRT) = m_.fmt.Time(rec.Value(ColAvgRT));
+      }
+      m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
+      ++m_.N;
+    }
+    return kLoadOk;
+  }
+
+  void Emulate() {
+    const LoadSettings& s = m_.settings;
+    if (!Emulating(s) || m_.N < 1) return;
+    if (s.CorrMHZ != 0) m_.fmt.effectiveMhz = s.CorrMHZ;
+    static constexpr int kTimes[] = {ColMinRT, ColAvgRT, ColMaxRT, ColRTSum,
+                                     ColMinRTChild, ColAvgRTChild, ColMaxRTChild, ColRTSumChild};
+    if (s.emulationFactor != 0) {
+      m_.rtsumme = 0;
+      for (int i = 1; i <= m_.N; ++i) {
+        TMessDaten& r = m_.Record(i);
+        for (int c : kTimes) r.Value(c) = RoundHalfEven(r.Value(c) * s.emulationFactor);
+        m_.rtsumme = SaturatingAdd(m_.rtsumme, TruncToInt64(r.Value(ColRTSum)));
+      }
+    }
+    if (!cycleMode_ || s.emulationFactor != 0) {
+      for (int i = 1; i <= m_.N; ++i) {
+        TMessDaten& r = m_.Record(i);
+        for (int c : kTimes) r.Text(c) = m_.fmt.Time(r.Value(c));
+      }
+    }
+  }
+
+  void TakeOutWaitTime() {
+    for (int i = 1; i <= m_.N; ++i) {
+      const TMessDaten& r = m_.Record(i);
+      if (r.ProzNr == kWaitProc) m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
+    }
+    m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
+  }
+
+  // Records first..last by name key, ordinal. The sort runs over record numbers
+  // and the records are then moved once, which gives the same order as moving them.
+  void SortByName(int first, int last) {
+    if (last <= first) return;
+    const int count = last - first + 1;
+    std::vector<int32_t> rank = OrdinalRanks(count, [&](int i) -> std::string_view {
+      return m_.records[first + i].name;
+    });
+    std::vector<int32_t> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), first);
+    ShellSortByKey(order, 0, count - 1, [&](int32_t n) { return rank[n - first]; });
+    // Apply the order in place, cycle by cycle: no second table of records.
+    std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
+    for (int k = 0; k < count; ++k) target[order[k] - first] = k;
+    for (int i = 0; i < count; ++i) {
+      while (target[i] != i) {
+        int t = target[i];
+        std::swap(m_.records[first + i], m_.records[first + t]);
+        std::swap(target[i], target[t]);
+      }
+    }
+  }
+
+  void MakeTotals() {
+    const std::string& unit = m_.zeiteinheit;
+    m_.zeitverbrauch = m_.CPUArt + " Total RT: " + m_.fmt.Time(static_cast<double>(m_.rtsumme)) +
+                       " " + unit;
+    if (m_.waitTime != 0) {
+      m_.zeitverbrauch += " ( + Wait time: " + m_.fmt.Time(static_cast<double>(m_.waitTime)) +
+                          " " + unit + ")";
+      m_.totalHint = " \n     \xE2\x88\x91 = " +
+                     m_.fmt.Time(static_cast<double>(m_.rtsumme) + static_cast<double>(m_.waitTime)) + "     \n ";
+    } else {
+      m_.totalHint = "\xE2\x88\x91 = " + m_.fmt.Time(static_cast<double>(m_.rtsumme));
+    }
+  }
+
+  void ReadNeverCalled() {
+    TUTF8Stream file(SiblingFile(m_.settings.FDateiPfad, "nev"), 0);
+    if (file.IOResult != 0) return;
+    n_.Progress("Preparing tables ...");
+    std::string line;
+    while (!file.Eof() && static_cast<int>(m_.records.size()) <= kMaxMethodRecords) {
+      file.ReadLn(line);
+      if (line.empty() || file.IOResult != 0) break;
+      FieldCursor cursor(line, ';');
+      TMessDaten r;
+      auto unit = cursor.Next();
+      auto klass = unit ? cursor.Next() : std::nullopt;
+      r.Text(ColUnit) = std::string(unit ? *unit : cursor.Rest());
+      r.Text(ColClass) = std::string(klass ? *klass : (unit ? cursor.Rest() : std::string_view()));
+      r.Text(ColMethod) = std::string(klass ? cursor.Rest() : std::string_view());
+      r.name = MakeNameKey(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
+      m_.records.push_back(std::move(r));
+      ++m_.emptyrows;
+    }
+    if (m_.emptyrows == 0) return;
+    n_.Progress("Sorting ...");
+    SortByName(m_.N + 1, m_.N + m_.emptyrows);
+    m_.neverCalledAvailable = true;
+  }
+
+  // Routine numbers in the call lists become record numbers.
+  void LinkCallGraph() {
+    if (m_.N > 0) n_.Progress("Preparing call graph ...");
+    std::fill(m_.ProcIndexMap.begin(), m_.ProcIndexMap.end(), -1);
+    for (int j = 1; j <= m_.N; ++j) m_.ProcIndexMap[m_.Record(j).ProzNr] = j;
+    auto link = [&](TCallDataA& list, int32_t count) {
+      for (int i = 0; i < count; ++i) {
+        TCallEntry& e = list.values[i];
+        if (e.nr == kFilteredProc) continue;
+        if (i == kFoldedEntry) {
+          e.nr = 1;
+          continue;
+        }
+        int32_t record = e.nr >= 0 && e.nr < kProcMapSize ? m_.ProcIndexMap[e.nr] : -1;
+        e.nr = record == -1 ? kUnknownProc : record;
+      }
+    };
+    for (int j = 1; j <= m_.N; ++j) {
+      TMessDaten& r = m_.Record(j);
+      link(r.called, r.anzcalled);
+      link(r.calling, r.anzcalling);
+    }
+  }
+
+  RunModel& m_;
+  LoadNotifier& n_;
+  int& requested_;
+  bool cycleMode_;
+  bool firstLoad_;
+  bool backwards_;
+  std::string tx2_, tx3_;
+};
+
+}  // namespace
+
+int LoadRun(RunModel& model, LoadNotifier& notifier, int& requested, bool cycleMode,
+            bool firstLoad, bool backwards) {
+  return Loader(model, notifier, requested, cycleMode, firstLoad, backwards).Run();
+}
+
+}  // namespace kv
