@@ -207,7 +207,38 @@ void FileInstrumenter::FollowInclude(const Line& line) {
   }
 }
 
-void FileInstrumenter::Write(std::string_view text) { source_.WriteLine(text); }
+namespace {
+
+// A {$mode} directive that selects a mode without exceptions (Free Pascal's
+// fpc, tp, macpas, iso and extendedpascal modes).
+bool SelectsModeWithoutExceptions(std::string_view text) {
+  const std::size_t p = text.find("{$");
+  if (p == std::string_view::npos) return false;
+  const std::string upper = ToUpperAscii(text.substr(p));
+  for (std::size_t at = upper.find("{$MODE"); at != std::string::npos;
+       at = upper.find("{$MODE", at + 1)) {
+    std::size_t i = at + 6;
+    if (i >= upper.size() || !IsBlankChar(upper[i])) continue;  // {$MODESWITCH ...}
+    while (i < upper.size() && IsBlankChar(upper[i])) ++i;
+    std::size_t end = i;
+    while (end < upper.size() && upper[end] != '}' && !IsBlankChar(upper[end])) ++end;
+    const std::string_view mode = std::string_view(upper).substr(i, end - i);
+    if (mode == "FPC" || mode == "TP" || mode == "MACPAS" || mode == "ISO" ||
+        mode == "EXTENDEDPASCAL") {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void FileInstrumenter::Write(std::string_view text) {
+  source_.WriteLine(text);
+  // The probes need try/finally: after a switch to a mode without
+  // exceptions they are switched back on for PROFILE builds.
+  if (SelectsModeWithoutExceptions(text)) Insert(kExceptionsOnLine);
+}
 
 void FileInstrumenter::Insert(std::string_view text) {
   source_.WriteLine(text);

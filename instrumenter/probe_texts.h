@@ -41,6 +41,8 @@ inline constexpr std::string_view kHeaderDoNotDelete =
 inline constexpr std::string_view kHeaderOtherwise =
     "{$IFDEF PROFILE} { Otherwise sources can not be cleaned !!! } {$ENDIF }";
 inline constexpr std::string_view kHeaderInlineOff = "{$IFDEF PROFILE} {$INLINE OFF} {$ENDIF }";
+inline constexpr std::string_view kExceptionsOnLine =
+    "{$IFDEF PROFILE}{$MODESWITCH EXCEPTIONS}{$ENDIF}";
 inline constexpr std::string_view kDoNotDeleteInterfaceLine =
     "{$IFDEF PROFILE} { Do NOT Delete Mevlor(VCL) or Mevlorc(CLX) or Mevlorf(FMX) !!! } {$ENDIF}";
 

@@ -250,6 +250,16 @@ void FileInstrumenter::CollectUses(const Line& line, std::size_t from, std::size
 
 int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool collect,
                                        bool doNotDeleteLine) {
+  // The clause's lines are held until its end is seen; an include directive
+  // inside the clause ends the holding (the lines so far are written).
+  const int level = source_.CurrentLevel();
+  const int depthAtUses = evaluator_.Depth();
+  std::vector<std::string> held;
+  bool holding = true;
+  auto writeOrHold = [&](const std::string& raw) {
+    if (holding) held.push_back(raw);
+    else Write(raw);
+  };
   std::size_t from = usesPos + 4;
   bool firstLine = true;
   std::size_t semi;
@@ -257,13 +267,39 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
     semi = line.upper.find(';', from);
     if (collect) CollectUses(line, from, semi == npos ? line.cleaned.size() : semi, firstLine);
     if (semi != npos) break;
-    Write(line.raw);
-    if (!NextLine(line)) return 0;
+    writeOrHold(line.raw);
+    for (;;) {
+      if (!ReadLineCleaned(line)) {
+        for (const std::string& h : held) source_.At(level).files.Writer().WriteStrLF(h);
+        return 0;
+      }
+      if (line.include == npos) break;
+      if (holding) {
+        for (const std::string& h : held) source_.At(level).files.Writer().WriteStrLF(h);
+        held.clear();
+        holding = false;
+      }
+      FollowInclude(line);
+    }
     from = 0;
     firstLine = false;
   }
-  Write(line.raw.substr(0, semi) + "{$IFNDEF PROFILE};{$ELSE}{}," + names_.usesName +
-        ";{$ENDIF}" + line.raw.substr(semi + 1));
+  if (holding && !held.empty() && evaluator_.Depth() != depthAtUses) {
+    // The clause ends inside a conditional region (alternative endings, one
+    // per branch): the interface unit goes first, on a line of its own
+    // after the keyword, so every branch gets it.
+    const std::string& first = held.front();
+    const std::size_t keywordEnd = usesPos + 4;
+    Write(std::string_view(first).substr(0, keywordEnd));
+    Insert(std::string(kProfileMark) + " " + names_.usesName + ", {$ENDIF}");
+    if (keywordEnd < first.size()) Insert(std::string(keywordEnd, ' ') + first.substr(keywordEnd));
+    for (std::size_t i = 1; i < held.size(); ++i) Write(held[i]);
+    Write(line.raw);
+  } else {
+    for (const std::string& h : held) Write(h);
+    Write(line.raw.substr(0, semi) + "{$IFNDEF PROFILE};{$ELSE}{}," + names_.usesName +
+          ";{$ENDIF}" + line.raw.substr(semi + 1));
+  }
   if (doNotDeleteLine) Insert(kDoNotDeleteInterfaceLine);
   if (evaluator_.OptimisationFlag() && !cleaner_.InBraceComment() && !cleaner_.InParenComment() &&
       !options_.permitOptimisation) {

@@ -44,7 +44,8 @@ instrument() {
 fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto_label.pas
   local_procedures.pas local_procedures_off.pas user_directives.pas type_declarations.pas
   init_final.pas init_begin.pas uses_multiline.pas include_body.pas interface_include.pas
-  interface_config.pas interface_mode.pas   optimisation.pas
+  interface_config.pas interface_mode.pas mode_tp.pas uses_conditional_end.pas
+  optimisation.pas
   class_library_fmx.pas split_heading.pas library_project.dpr"
 
 for f in $fixtures; do

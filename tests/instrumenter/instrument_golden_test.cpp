@@ -66,6 +66,8 @@ const std::vector<GoldenCase>& Cases() {
       {"interface_include.pas", {"shared_decls.inc"}, NoOptions},
       {"interface_config.pas", {"config_defines.inc"}, NoOptions},
       {"interface_mode.pas", {}, NoOptions},
+      {"mode_tp.pas", {}, NoOptions},
+      {"uses_conditional_end.pas", {}, NoOptions},
       {"optimisation.pas", {},
        [](InstrumentOptions& o) {
          o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;
