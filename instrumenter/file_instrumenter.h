@@ -159,6 +159,8 @@ class FileInstrumenter {
   std::array<RoutineLevel, kMaxRoutineLevel + 1> stack_{};
   int openCount_ = 0;
   int blockDepth_ = 0;
+  // Conditional nesting where the routine search began.
+  int routineSearchDepth_ = 0;
   bool sectionFlag_ = false;
   std::optional<std::string> pending_;
   std::size_t firstBeginPos_ = std::string::npos;

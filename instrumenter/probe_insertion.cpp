@@ -28,6 +28,7 @@ void FileInstrumenter::AdvanceCounter() {
 }
 
 void FileInstrumenter::ProcessRoutines(bool program) {
+  routineSearchDepth_ = evaluator_.Depth();
   while (!aborted_ && FindNextRoutine(program) == 1) ProcessRoutine();
 }
 

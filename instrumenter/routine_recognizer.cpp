@@ -149,7 +149,10 @@ int FileInstrumenter::FindNextRoutine(bool program) {
   Line line;
   while (NextLine(line)) {
     if (SkipTypeDeclaration(line) == 1) continue;
-    if (options_.initializationFinalization) {
+    // A section keyword inside a conditional region may be one of several
+    // alternatives (an include file shared by units with other symbols):
+    // only sections at the level of the routine search are probed.
+    if (options_.initializationFinalization && evaluator_.Depth() == routineSearchDepth_) {
       const bool init = FindKeyword(line.upper, "INITIALIZATION", SearchStyle::Plain,
                                     BoundaryRule::B) != npos;
       if (init || FindKeyword(line.upper, "FINALIZATION", SearchStyle::Plain, BoundaryRule::B) !=

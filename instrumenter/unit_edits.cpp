@@ -110,8 +110,9 @@ int FileInstrumenter::EditUnitUses() {
     const int level = source_.CurrentLevel();
     std::vector<std::string> held;
     bool added = false;
+    // Lines are held only while this file is the current level.
     auto writeHeld = [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) source_.At(level).files.Writer().WriteStrLF(held[i]);
+      for (std::size_t i = from; i < to; ++i) Write(held[i]);
     };
     auto flushHeld = [&] {
       writeHeld(0, held.size());
@@ -125,8 +126,7 @@ int FileInstrumenter::EditUnitUses() {
         ++split;
       }
       writeHeld(0, split);
-      source_.At(level).files.Writer().WriteStrLF(AddedUsesLine(names_.usesName));
-      ++source_.At(level).lineCounter;
+      Insert(AddedUsesLine(names_.usesName));
       writeHeld(split, held.size());
       held.clear();
       added = true;
@@ -252,7 +252,6 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
                                        bool doNotDeleteLine) {
   // The clause's lines are held until its end is seen; an include directive
   // inside the clause ends the holding (the lines so far are written).
-  const int level = source_.CurrentLevel();
   const int depthAtUses = evaluator_.Depth();
   std::vector<std::string> held;
   bool holding = true;
@@ -270,12 +269,12 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
     writeOrHold(line.raw);
     for (;;) {
       if (!ReadLineCleaned(line)) {
-        for (const std::string& h : held) source_.At(level).files.Writer().WriteStrLF(h);
+        for (const std::string& h : held) Write(h);
         return 0;
       }
       if (line.include == npos) break;
       if (holding) {
-        for (const std::string& h : held) source_.At(level).files.Writer().WriteStrLF(h);
+        for (const std::string& h : held) Write(h);
         held.clear();
         holding = false;
       }

@@ -45,6 +45,7 @@ fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto
   local_procedures.pas local_procedures_off.pas user_directives.pas type_declarations.pas
   init_final.pas init_begin.pas uses_multiline.pas include_body.pas interface_include.pas
   interface_config.pas interface_mode.pas mode_tp.pas uses_conditional_end.pas
+  mode_after_interface.pas init_conditional.pas
   optimisation.pas
   class_library_fmx.pas split_heading.pas library_project.dpr"
 
@@ -53,7 +54,7 @@ for f in $fixtures; do
   opts=()
   case $name in
     local_procedures) opts=(--local-procedures) ;;
-    init_final | init_begin) opts=(--init-final) ;;
+    init_final | init_begin | init_conditional) opts=(--init-final) ;;
     optimisation) opts=(--switches O+ --ide-version 28) ;;
     class_library_fmx) opts=(--class-library fmx) ;;
   esac

@@ -68,6 +68,9 @@ const std::vector<GoldenCase>& Cases() {
       {"interface_mode.pas", {}, NoOptions},
       {"mode_tp.pas", {}, NoOptions},
       {"uses_conditional_end.pas", {}, NoOptions},
+      {"mode_after_interface.pas", {}, NoOptions},
+      {"init_conditional.pas", {},
+       [](InstrumentOptions& o) { o.initializationFinalization = true; }},
       {"optimisation.pas", {},
        [](InstrumentOptions& o) {
          o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;
