@@ -9,7 +9,9 @@ cli=$1
 root=$2
 work=$3
 shift 3
-packages=${*:-"fcl-json fcl-base fcl-stl rtl-generics fcl-passrc hash fcl-xml fcl-image regexpr"}
+packages=${*:-"fcl-json fcl-base fcl-stl rtl-generics fcl-passrc hash fcl-xml fcl-image regexpr fcl-js
+  fcl-pdf fcl-process fcl-res fcl-extra pasjpeg paszlib fcl-fpcunit fcl-async webidl fcl-sdo symbolic
+  rtl-objpas rtl-extra fcl-net fcl-web fcl-db"}
 sources=/usr/share/fpcsrc/$(fpc -iV)/packages
 [ -d "$sources" ] || { echo "no Free Pascal sources in $sources (install fpc-source)"; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
