@@ -10,5 +10,6 @@ namespace kv::cli {
 using Args = std::vector<std::string>;
 
 int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err);
+int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kv::cli

@@ -15,6 +15,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"scan", "show how the scanner reads Pascal sources (cleaned lines, conditional state)",
      kv::cli::RunScanCommand},
+    {"instrument-file", "insert profiling probes into Pascal files and append to a procedure list",
+     kv::cli::RunInstrumentFileCommand},
     {"report", "show a measured run: rankings, details, call graph, critical path, CSV",
      kv::RunReportCommand},
 };
@@ -26,7 +28,7 @@ void PrintUsage(std::ostream& out) {
          "Commands:\n";
   for (const Command& c : kCommands) {
     out << "  " << c.name;
-    for (std::size_t i = c.name.size(); i < 12; ++i) out << ' ';
+    for (std::size_t i = c.name.size(); i < 17; ++i) out << ' ';
     out << c.summary << '\n';
   }
   out << "\nOptions:\n  --help       show this text\n  --version    show the version\n";

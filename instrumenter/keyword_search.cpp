@@ -29,14 +29,18 @@ std::string_view LeftTrimmed(std::string_view s) {
   return s.substr(i);
 }
 
-// A class type, not a class method heading or a forward declaration.
+// A class type, not a class member (method heading, class destructor, class
+// field or property) or a forward declaration.
 bool ClassTypeTailOk(std::string_view text, std::size_t end) {
   std::string_view rest = LeftTrimmed(end < text.size() ? text.substr(end) : std::string_view{});
   if (!rest.empty() && rest[0] == ';') return false;
   if (rest.size() > 7) {
-    for (std::string_view heading : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "OPERATOR"})
+    for (std::string_view heading : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "OPERATOR",
+                                     "DESTRUCTOR", "PROPERTY", "THREADVAR"})
       if (rest.substr(0, heading.size()) == heading) return false;
   }
+  // "class var" opens a section of class fields inside a class type.
+  if (rest.substr(0, 3) == "VAR" && (rest.size() == 3 || IsBlankChar(rest[3]))) return false;
   return true;
 }
 

@@ -38,6 +38,13 @@ TEST(KeywordSearch, BoundaryRulesAcceptAndRefuseTheirNeighbours) {
       {"  CLASS PROCEDURE P;", "CLASS", BoundaryRule::D, false},
       {"  CLASS OPERATOR ADD(A, B: T): T;", "CLASS", BoundaryRule::D, false},
       {"T = CLASS OF TOBJECT;", "CLASS", BoundaryRule::D, true},
+      // Class members met while a class body is stepped over.
+      {"  CLASS DESTRUCTOR DESTROY;", "CLASS", BoundaryRule::D, false},
+      {"  CLASS VAR", "CLASS", BoundaryRule::D, false},
+      {"  CLASS VAR COUNT: INTEGER;", "CLASS", BoundaryRule::D, false},
+      {"  CLASS PROPERTY COUNT: INTEGER READ FCOUNT;", "CLASS", BoundaryRule::D, false},
+      {"  CLASS THREADVAR X: INTEGER;", "CLASS", BoundaryRule::D, false},
+      {"T = CLASS SEALED", "CLASS", BoundaryRule::D, true},
       {"T = CLASS.X", "CLASS", BoundaryRule::D, false},
       {"R = RECORD", "RECORD", BoundaryRule::E, true},
       {"R = PACKED RECORD", "RECORD", BoundaryRule::E, true},

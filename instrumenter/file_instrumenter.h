@@ -1,0 +1,182 @@
+#pragma once
+// Instruments one source file for profiling, line by line: finds the unit
+// heading, edits the uses clause, recognises every routine implementation
+// with its nested routines, writes entry and exit probes around each body and
+// one procedure-list entry per routine, substitutes message-loop and dialog
+// calls, and probes initialization and finalization sections. Lines an
+// earlier instrumentation inserted are dropped on the way in, so
+// instrumenting an instrumented file replaces its probes.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "instrumenter/conditional_evaluator.h"
+#include "instrumenter/instrument_options.h"
+#include "instrumenter/line_cleaner.h"
+
+namespace kv {
+
+class IncludeFiles;
+class LineSource;
+class RunLog;
+
+enum class FileKind { Unit, Program, Package };
+
+// From the upper-cased extension: .DPK package, .DPR program, else unit.
+FileKind FileKindOf(const std::string& path);
+
+// Results of processing a file.
+inline constexpr int kFileDone = 0;
+// Not a unit, or a program that is neither main program nor library: the
+// file stays as it was.
+inline constexpr int kFileLeftAsItWas = 1005;
+inline constexpr int kFileRejectedEncoding = 1006;
+// Processing was given up (the reason is in the log); the file and its
+// include files stay as they were.
+inline constexpr int kFileAborted = 1009;
+// A read-only file, and write-protected files are not to be processed.
+inline constexpr int kFileWriteProtected = 1010;
+// The routine numbers ran out in this file: it stays as it was, and the run
+// must stop.
+inline constexpr int kFileNumberLimit = 1011;
+
+// Rewrites `path` in place through its backup name and appends the
+// procedure-list entries of its routines to run.list. Returns one of the
+// results above or a negative errno-style code of the file pair.
+int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
+                   InstrumentRun& run, RunLog& log);
+
+class FileInstrumenter {
+ public:
+  static constexpr int kMaxRoutineLevel = 30;
+
+  FileInstrumenter(LineSource& source, IncludeFiles& includes, RunLog& log,
+                   const InstrumentOptions& options, InstrumentRun& run,
+                   std::vector<std::string>& entries);
+
+  // The line source holds the file at level 0. Returns kFileDone,
+  // kFileLeftAsItWas or kFileAborted.
+  int ProcessFile(FileKind kind, bool mainProgram);
+
+ private:
+  struct Line {
+    std::string raw;      // as read: what gets written
+    std::string cleaned;  // same length, in the case read
+    std::string upper;    // cleaned, upper-cased
+    std::size_t include = std::string::npos;
+  };
+  struct RoutineLevel {
+    std::string name;
+    std::string klass;  // with its trailing dot, or empty
+    int number = 0;
+    int line = 0;
+  };
+  struct Listed {
+    bool measured = false;
+    bool hasClass = false;
+    std::string nameKey;
+  };
+  enum class Section { None, Initialization, Finalization };
+
+  // --- reading and writing (file_instrumenter.cpp)
+  bool AtEnd();
+  bool ReadInstrumenting(std::string& line);
+  bool ReadWithoutInsertions(std::string& line, bool inNoRegion);
+  void DetectTimeLine(const std::string& line);
+  void WriteHeaderLines();
+  bool CopyNoRegion(std::string& line);
+  void Clean(Line& line);
+  bool ReadLineCleaned(Line& line);
+  bool NextLine(Line& line);
+  void FollowInclude(const Line& line);
+  void Write(std::string_view text);
+  void Insert(std::string_view text);
+  void CopyRest();
+  void Abort(const std::string& logLine);
+  int& LineCounter();
+
+  // --- unit-level edits (unit_edits.cpp)
+  int FindUnitHeading(std::string& unitName);
+  int EditUnitUses();
+  int EditProgramUses(bool mainProgram);
+  int FinishUsesClause(Line& line, std::size_t usesPos, bool collect, bool doNotDeleteLine);
+  void CollectUses(const Line& line, std::size_t from, std::size_t to, bool firstLine);
+  int CopyToImplementation(std::optional<Line> first);
+  // What an include file right after "interface" starts with.
+  enum class IncludeContent { UsesClause, Declarations, Nothing };
+  IncludeContent IncludeContentOf(const std::string& path) const;
+  int EditRequiresClause();
+  bool WrapRunCall(const Line& line);
+  bool SubstituteCalls(Line& line);
+
+  // --- recognizer (routine_recognizer.cpp)
+  int FindNextRoutine(bool program);
+  int ScanDeclarationPart(bool& assembler);
+  int HeadingTest(const Line& line);
+  bool DeclaresWithoutBody(const std::string& upper) const;
+  int HeadingBody(const Line& line);
+  int SkipTypeDeclaration(Line& line);
+  bool StartsStructuredType(const std::string& upper) const;
+  bool CountBlocks(const std::string& upper, bool countBegin);
+  bool AsmBodyTest(const Line& line);
+  void DropLevel() { --openCount_; }
+
+  // --- probes (probe_insertion.cpp)
+  void ProcessRoutines(bool program);
+  void ProcessRoutine();
+  Listed ListRoutine(bool forced);
+  void WriteListEntry(bool mark, const std::string& name, const std::string& path, int line);
+  bool ActivationMark(int level, const std::string& klass, const std::string& name);
+  void AdvanceCounter();
+  std::string EntryProbeFor(int number, bool self, bool assembler) const;
+  std::string ExitProbeFor(int number, bool assembler) const;
+  bool WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos);
+  void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe,
+                     bool substitutions);
+
+  // --- initialization and finalization (section_passes.cpp)
+  enum class FirstLineClass { F, S, E, Z, B1, B2, K, M, EndOfFile };
+  FirstLineClass ClassifyFirstLine(Line& line);
+  int OpenSection(Section section, int sectionLine);
+  void InitializationPass(int sectionLine);
+  void FinalizationPass(int sectionLine);
+
+  LineSource& source_;
+  IncludeFiles& includes_;
+  RunLog& log_;
+  const InstrumentOptions& options_;
+  InstrumentRun& run_;
+  // Procedure-list entries of this file; they reach the list only when the
+  // file is kept.
+  std::vector<std::string>& entries_;
+  InterfaceNames names_;
+  std::string stampText_;
+  LineCleaner cleaner_;
+  ConditionalEvaluator evaluator_;
+
+  std::array<RoutineLevel, kMaxRoutineLevel + 1> stack_{};
+  int openCount_ = 0;
+  int blockDepth_ = 0;
+  // Conditional nesting where the routine search began.
+  int routineSearchDepth_ = 0;
+  bool sectionFlag_ = false;
+  std::optional<std::string> pending_;
+  std::size_t firstBeginPos_ = std::string::npos;
+  std::size_t lastEndPos_ = std::string::npos;
+  std::size_t headingKeywordPos_ = 0;
+  std::size_t asmPos_ = std::string::npos;
+  Line body_;
+  std::vector<std::string> duplicates_;
+  bool pendingActivation_ = false;
+  int activationLevel_ = 0;
+  int openBlocks_ = 0;
+  bool initializationStarted_ = false;
+  bool libraryFlag_ = false;
+  std::array<bool, 31> headerDue_{};
+  bool aborted_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,190 @@
+#include "instrumenter/include_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/ascii_text.h"
+#include "instrumenter/instrument_options.h"
+#include "instrumenter/line_source.h"
+#include "instrumenter/run_log.h"
+
+namespace kv {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+IncludeFiles::IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options)
+    : source_(source), log_(log), options_(options) {
+  source_.SetLevelFinisher([this](LineSource&, bool keep) { Finish(keep); });
+}
+
+IncludeFiles::~IncludeFiles() {
+  source_.SetLevelFinisher(nullptr);
+  FinishFile(false);
+}
+
+void IncludeFiles::StartFile(std::string directory) { directory_ = std::move(directory); }
+
+std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) const {
+  std::string name = derName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  shortLog = false;
+  if (name.empty()) return {};
+  // The places in order of preference; matches in the including file's own
+  // directory are logged by the name as written.
+  struct Candidate {
+    fs::path path;
+    bool own;
+  };
+  std::vector<Candidate> candidates = {{name, false}};
+  if (!directory_.empty()) {
+    candidates.push_back({fs::path(directory_) / name, true});
+    candidates.push_back({(fs::path(directory_) / name).lexically_normal(), true});
+  }
+  for (const std::string& dir : options_.includeDirs) {
+    candidates.push_back({fs::path(dir) / name, false});
+    candidates.push_back({(fs::path(dir) / name).lexically_normal(), false});
+  }
+  candidates.push_back({fs::path(name).lexically_normal(), false});
+  // Exact names first everywhere: looking through directories costs.
+  for (const Candidate& c : candidates) {
+    if (IsRegularFile(c.path)) {
+      shortLog = c.own;
+      return c.path.string();
+    }
+  }
+  // Windows finds "Shapes.INC" as "shapes.inc": the last component matched
+  // without regard to case (not in the working directory, which is not a
+  // place of the sources).
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    const fs::path& path = candidates[i].path;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    auto listed = directoryNames_.find(dir.string());
+    if (listed == directoryNames_.end()) {
+      std::unordered_map<std::string, std::string> names;
+      std::error_code ec;
+      for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        names.emplace(ToUpperAscii(file), file);
+      }
+      listed = directoryNames_.emplace(dir.string(), std::move(names)).first;
+    }
+    auto name = listed->second.find(ToUpperAscii(path.filename().string()));
+    if (name != listed->second.end() && IsRegularFile(dir / name->second)) {
+      shortLog = candidates[i].own;
+      return (dir / name->second).string();
+    }
+  }
+  return {};
+}
+
+int IncludeFiles::StarteIncDatei(const std::string& derName) {
+  bool shortLog = false;
+  const std::string path = Locate(derName, shortLog);
+  if (path.empty()) {
+    // Included a second time while the first inclusion is still held under
+    // its backup name: its text is already instrumented.
+    for (const Opened& o : finished_) {
+      std::string name = derName;
+      std::replace(name.begin(), name.end(), '\\', '/');
+      if (ToUpperAscii(fs::path(o.path).filename().string()) ==
+          ToUpperAscii(fs::path(name).filename().string())) {
+        return -1;
+      }
+    }
+    const std::string& unit = source_.Current().unitName;
+    log_.AddLine("*** Can not find: " + derName + (unit.empty() ? "" : " (called by " + unit + ")"));
+    return -1;
+  }
+  Opened opened;
+  opened.path = path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  if ((st.st_mode & 0222) == 0) {
+    if (!options_.processWriteProtected) return -1;
+    if (::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return -1;
+    opened.readOnlyRemoved = true;
+  }
+  if (options_.keepFileDates) {
+    opened.hasTime = true;
+    opened.modified = st.st_mtim;
+  }
+  std::string line = "   ---";
+  for (int level = 0; level <= source_.CurrentLevel(); ++level) line += " ---";
+  log_.AddFileName(line + " " + (shortLog ? derName : path));
+
+  FilePair files;
+  if (files.Open(path, log_) != 0) {
+    RestoreAttributes(opened, false);
+    return -1;
+  }
+  if (source_.EnterLevel(std::move(files), derName) != 0) {
+    log_.AddLine("*** Include files nested deeper than " + std::to_string(LineSource::kMaxLevel) +
+                 " levels: " + path);
+    RestoreAttributes(opened, false);
+    return -1;
+  }
+  open_.push_back(std::move(opened));
+  return 0;
+}
+
+void IncludeFiles::Finish(bool keep) {
+  // Hold the finished include under its backup name until the including
+  // file's fate is known.
+  if (!open_.empty() && source_.CurrentLevel() > 0) {
+    Opened opened = std::move(open_.back());
+    open_.pop_back();
+    opened.files = std::move(source_.Current().files);
+    if (!keep) {
+      opened.files.Close(false);
+      RestoreAttributes(opened, false);
+    } else {
+      finished_.push_back(std::move(opened));
+    }
+  }
+  source_.CloseLevel(keep);
+}
+
+int IncludeFiles::FinishFile(bool keep) {
+  int result = 0;
+  for (Opened& opened : finished_) {
+    int err = opened.files.Close(keep);
+    if (err != 0) {
+      log_.AddLine("*** Error " + std::to_string(err) + " at: " + opened.path);
+      if (result == 0) result = err;
+    }
+    RestoreAttributes(opened, keep && err == 0);
+  }
+  finished_.clear();
+  open_.clear();
+  return result;
+}
+
+void IncludeFiles::RestoreAttributes(const Opened& opened, bool kept) {
+  if (opened.hasTime) {
+    // Instrumented files are exactly two seconds newer per instrumentation;
+    // an include left unchanged keeps its date.
+    std::timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = opened.modified;
+    if (kept) times[1].tv_sec += 2;
+    ::utimensat(AT_FDCWD, opened.path.c_str(), times, 0);
+  }
+  if (opened.readOnlyRemoved) {
+    struct stat st {};
+    if (::stat(opened.path.c_str(), &st) == 0) ::chmod(opened.path.c_str(), st.st_mode & ~0222);
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#pragma once
+// What an instrumenting run is told (the user's options and the project's
+// conditions) and what it carries from file to file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "instrumenter/probe_texts.h"
+#include "instrumenter/procedure_list.h"
+#include "project/compiler_switch_table.h"
+
+namespace kv {
+
+class TUTF8Stream;
+
+struct InstrumentOptions {
+  bool localProcedures = false;             // "Local procedures"
+  bool assembler = false;                   // "Assembler"
+  bool initializationFinalization = false;  // "Initialization and Finalization"
+  bool permitOptimisation = false;          // "Permit optim."
+  bool keepFileDates = false;               // "Do not change file dates and"
+  bool processWriteProtected = false;       // "Process write protected files"
+  ClassLibrary classLibrary = ClassLibrary::Vcl;
+  // Version code of the selected development environment; above 7 the
+  // inserted header switches inlining off.
+  int ideVersionCode = 0;
+  std::string defines;
+  SwitchStates switches = UnknownSwitchStates();
+  // Searched for include files after the including file's own directory.
+  std::vector<std::string> includeDirs;
+};
+
+// Numbers 1 to 65499 name instrumented routines.
+inline constexpr int kMaxRoutineNumber = 65499;
+
+struct InstrumentRun {
+  std::uint16_t stamp = 0;
+  int routineCounter = 2;
+  bool countingDown = false;
+  int instrumentedCount = 0;
+  // Set until an Application.Run call is wrapped.
+  bool consoleFlag = true;
+  bool threadsUsed = false;
+  std::vector<PreviousEntry> previous;
+  // The procedure-list writer; entries are appended here.
+  TUTF8Stream* list = nullptr;
+  int listLines = 0;
+  // The uses clauses of the main program and of libraries, comments removed.
+  std::string collectedUses;
+
+  // Set when a routine got no number because the numbers ran out.
+  bool numbersRanOut = false;
+
+  bool PastNumberLimit() const { return routineCounter > kMaxRoutineNumber; }
+};
+
+}  // namespace kv

@@ -1,0 +1,223 @@
+// Entry and exit probes around routine bodies, the procedure-list entries,
+// and the walk through a body up to its final end.
+#include <algorithm>
+
+#include "common/ascii_text.h"
+#include "instrumenter/file_instrumenter.h"
+#include "instrumenter/line_source.h"
+#include "instrumenter/run_log.h"
+
+namespace kv {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+}  // namespace
+
+std::string FileInstrumenter::EntryProbeFor(int number, bool self, bool assembler) const {
+  return EntryProbe(names_.probePrefix, number, stampText_, self, assembler);
+}
+
+std::string FileInstrumenter::ExitProbeFor(int number, bool assembler) const {
+  return ExitProbe(names_.probePrefix, number, assembler);
+}
+
+void FileInstrumenter::AdvanceCounter() {
+  run_.routineCounter += run_.countingDown ? -1 : 1;
+  ++run_.instrumentedCount;
+}
+
+void FileInstrumenter::ProcessRoutines(bool program) {
+  routineSearchDepth_ = evaluator_.Depth();
+  while (!aborted_ && FindNextRoutine(program) == 1) ProcessRoutine();
+}
+
+bool FileInstrumenter::ActivationMark(int level, const std::string& klass, const std::string& name) {
+  if (pendingActivation_ && activationLevel_ == level) {
+    pendingActivation_ = false;
+    return true;
+  }
+  if (run_.previous.empty()) return false;
+  return PreviousActivation(run_.previous, source_.Current().unitName, klass, name);
+}
+
+void FileInstrumenter::WriteListEntry(bool mark, const std::string& name, const std::string& path,
+                                      int line) {
+  entries_.push_back((mark ? "+" : "") + std::to_string(run_.routineCounter) + "," + name + ";" +
+                     path + ";" + std::to_string(line));
+}
+
+FileInstrumenter::Listed FileInstrumenter::ListRoutine(bool forced) {
+  const int level = openCount_;
+  RoutineLevel& r = stack_[level];
+  r.number = run_.routineCounter;
+  Listed listed;
+  listed.measured = level == 0 || options_.localProcedures || forced;
+  listed.hasClass = !r.klass.empty();
+  const bool mark = ActivationMark(level, r.klass, stack_[0].name);
+  const std::string& unit = source_.Current().unitName;
+  const std::string name = unit + "-" + r.klass + stack_[0].name;
+  listed.nameKey = ToUpperAscii(name);
+  if (!listed.measured) return listed;
+  if (run_.PastNumberLimit()) {
+    run_.numbersRanOut = true;
+    return listed;
+  }
+  std::string entry = name;
+  const auto earlier = std::count(duplicates_.begin(), duplicates_.end(), listed.nameKey);
+  if (earlier > 0) entry += "#" + std::to_string(earlier + 1);
+  if (level > 0) {
+    entry += "(";
+    for (int i = 1; i <= level; ++i) entry += (i > 1 ? "-" : "") + stack_[i].name;
+    entry += ")";
+  }
+  WriteListEntry(mark, entry, source_.Current().fileName, r.line);
+  return listed;
+}
+
+void FileInstrumenter::ProcessRoutine() {
+  blockDepth_ = 0;
+  bool assembler = false;
+  int result;
+  for (;;) {
+    result = ScanDeclarationPart(assembler);
+    if (result != 4) break;
+    ProcessRoutine();
+    if (aborted_) return;
+    blockDepth_ = 0;
+  }
+  if (result != 1 && result != 2) {
+    if (result == 0 && !aborted_) {
+      // End of file inside a declaration part: the lines read so far are written.
+      DropLevel();
+    }
+    return;
+  }
+  DropLevel();  // this routine's level is current now
+  const int level = openCount_;
+  const Line body = body_;
+  const std::size_t b = firstBeginPos_;
+  std::size_t keywordEnd = b + (result == 2 ? 3 : 5);
+  if (result == 2 && keywordEnd < body.raw.size() && body.raw[keywordEnd] == ';') ++keywordEnd;
+  const Listed listed = ListRoutine(false);
+  const int number = stack_[level].number;
+  if (listed.measured && keywordEnd < body.raw.size()) {
+    // The probe goes right after the keyword, and whatever follows it (a
+    // comment or statements) onto a line of its own in the same column:
+    // every statement of the routine runs inside the probes, so a goto on
+    // the begin line cannot jump into the inserted try block.
+    Write(std::string_view(body.raw).substr(0, keywordEnd));
+    Insert(EntryProbeFor(number, listed.hasClass, assembler));
+    Insert(std::string(keywordEnd, ' ') + body.raw.substr(keywordEnd));
+  } else {
+    Write(body.raw);
+    if (listed.measured) Insert(EntryProbeFor(number, listed.hasClass, assembler));
+  }
+
+  Line finalLine;
+  std::size_t endPos = npos;
+  if (!WalkBody(true, finalLine, endPos)) {
+    if (!aborted_) {
+      Abort("*** No end found for " + stack_[level].klass + stack_[level].name + " in " +
+            source_.Current().fileName + ": file left unchanged");
+    }
+    return;
+  }
+  const std::string exitProbe = ExitProbeFor(number, assembler);
+  WriteFinalEnd(finalLine, endPos, listed.measured ? &exitProbe : nullptr, true);
+  if (listed.measured) {
+    if (level == 0) duplicates_.push_back(listed.nameKey);
+    AdvanceCounter();
+  }
+}
+
+void FileInstrumenter::WriteFinalEnd(const Line& finalLine, std::size_t e,
+                                     const std::string* exitProbe, bool substitutions) {
+  const std::string& raw = finalLine.raw;
+  const bool split = e != npos && e <= raw.size() &&
+                     !std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e), IsBlankChar);
+  if (split) {
+    // The statements before the final end go on a line of their own; calls
+    // there are substituted as on any other line of the body.
+    Line head;
+    head.raw = raw.substr(0, e);
+    head.cleaned = finalLine.cleaned.substr(0, e);
+    head.upper = finalLine.upper.substr(0, e);
+    if (substitutions) SubstituteCalls(head);
+    Write(head.raw);
+  }
+  if (exitProbe) Insert(*exitProbe);
+  if (split) Insert(std::string(e, ' ') + raw.substr(e));
+  else Write(raw);
+}
+
+bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos) {
+  const int level0 = openCount_;
+  const bool blocksAllowed = !initializationStarted_ && (level0 == 0 || options_.localProcedures);
+  Line line;
+  while (ReadLineCleaned(line)) {
+    if (blocksAllowed && line.raw.find("//") != npos) {
+      const std::string upperRaw = ToUpperAscii(line.raw);
+      if (upperRaw.find("//PROFILE-BEGIN") != npos) {
+        if (openCount_ + 1 > kMaxRoutineLevel) {
+          Abort("*** Routines and //PROFILE-BEGIN blocks nested deeper than " +
+                std::to_string(kMaxRoutineLevel + 1) + " levels in " + source_.Current().fileName +
+                ": file left unchanged");
+          return false;
+        }
+        ++openBlocks_;
+        ++openCount_;
+        RoutineLevel& block = stack_[openCount_];
+        block.klass = stack_[openCount_ - 1].klass;
+        const std::size_t colon = line.raw.find(':');
+        block.name = colon == npos ? line.raw : line.raw.substr(colon + 1, 1023);
+        block.line = LineCounter();
+        AdvanceCounter();
+        const Listed listed = ListRoutine(true);
+        Write(line.raw);
+        Insert(EntryProbeFor(block.number, listed.hasClass, false));
+        continue;
+      }
+      if (openBlocks_ > 0 && upperRaw.find("//PROFILE-END") != npos) {
+        --openBlocks_;
+        Write(line.raw);
+        Insert(ExitProbeFor(stack_[openCount_].number, false));
+        stack_[openCount_].klass.clear();
+        --openCount_;
+        continue;
+      }
+    }
+    if (line.include != npos) {
+      FollowInclude(line);
+      continue;
+    }
+    if (SkipTypeDeclaration(line) == 1) continue;
+    if (line.cleaned.size() > 2) {
+      if (substitutions && WrapRunCall(line)) continue;
+      CountBlocks(line.upper, true);
+      // Not on the routine's final line: the profiled copy of the line would
+      // carry the final end in front of the exit probe.
+      if (substitutions && blockDepth_ > 0) SubstituteCalls(line);
+      if (blockDepth_ <= 0) {
+        if (openBlocks_ == 0) {
+          finalLine = line;
+          endPos = lastEndPos_;
+          return true;
+        }
+        Write(line.raw);
+        log_.CountWarning();
+        log_.AddLine("   *** //PROFILE-END missing in method: " + stack_[level0].klass +
+                     stack_[level0].name);
+        log_.AddLine("   *** Instrumentation of this unit aborted.");
+        // The probes would stay unbalanced and the unit would no longer
+        // compile with PROFILE: the file is left as it was.
+        aborted_ = true;
+        return false;
+      }
+    }
+    Write(line.raw);
+  }
+  return false;
+}
+
+}  // namespace kv

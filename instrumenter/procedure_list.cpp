@@ -1,0 +1,74 @@
+#include "instrumenter/procedure_list.h"
+
+#include <charconv>
+
+#include "common/ascii_text.h"
+#include "instrumenter/probe_texts.h"
+
+namespace kv {
+
+std::optional<ProcedureListEntry> ParseProcedureListLine(std::string_view line) {
+  ProcedureListEntry entry;
+  std::string_view rest = line;
+  if (rest.starts_with('+')) {
+    entry.active = true;
+    rest.remove_prefix(1);
+  }
+  const std::size_t comma = rest.find(',');
+  if (comma == std::string_view::npos || comma == 0) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + comma, entry.number);
+  if (ec != std::errc() || ptr != rest.data() + comma) return std::nullopt;
+  rest.remove_prefix(comma + 1);
+  const std::size_t semi = rest.find(';');
+  if (semi == std::string_view::npos) return std::nullopt;
+  entry.name = rest.substr(0, semi);
+  rest.remove_prefix(semi + 1);
+  // The path may hold ";" itself: the line number follows the last one.
+  const std::size_t last = rest.rfind(';');
+  if (last == std::string_view::npos) return std::nullopt;
+  entry.path = rest.substr(0, last);
+  entry.rest = rest.substr(last + 1);
+  return entry;
+}
+
+PreviousEntry PreviousEntryFrom(const ProcedureListEntry& entry) {
+  PreviousEntry previous;
+  previous.active = entry.active;
+  std::string_view name = entry.name;
+  const std::size_t dash = name.find('-');
+  previous.unit = ToUpperAscii(name.substr(0, dash == std::string_view::npos ? 0 : dash));
+  std::string_view qualified =
+      dash == std::string_view::npos ? name : name.substr(dash + 1);
+  const std::size_t dot = qualified.find('.');
+  if (dot == std::string_view::npos) {
+    previous.klass = "---";
+    previous.method = ToUpperAscii(qualified);
+  } else {
+    previous.klass = ToUpperAscii(qualified.substr(0, dot));
+    previous.method = ToUpperAscii(qualified.substr(dot + 1));
+  }
+  return previous;
+}
+
+bool PreviousActivation(const std::vector<PreviousEntry>& previous, std::string_view unit,
+                        std::string_view klass, std::string_view name) {
+  std::string u = ToUpperAscii(unit);
+  std::string c = klass.empty() ? std::string("---") : ToUpperAscii(klass);
+  if (c.size() > 1 && c.back() == '.') c.pop_back();
+  std::string n = ToUpperAscii(name);
+  for (const PreviousEntry& e : previous) {
+    if (e.unit == u && e.klass == c && e.method == n) return e.active;
+  }
+  return false;
+}
+
+std::string FirstProcedureListEntry(ClassLibrary library, std::string_view outputDir) {
+  // Routine 1 is named after the interface unit with the library's letter;
+  // the path names the interface unit's source as it is spelled on disk.
+  const char* letter = library == ClassLibrary::Fmx ? "F" : library == ClassLibrary::Clx ? "C" : "";
+  const char* line = library == ClassLibrary::Fmx ? "228" : library == ClassLibrary::Clx ? "424" : "357";
+  return std::string("1,Mevlor") + letter + "-Application.Process/HandleMessages;" +
+         std::string(outputDir) + "/" + InterfaceNamesFor(library).usesName + ".pas;" + line;
+}
+
+}  // namespace kv

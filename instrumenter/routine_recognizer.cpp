@@ -1,0 +1,347 @@
+// Finding routine implementations in cleaned lines: headings, declaration
+// parts, type declarations to step over, and block keywords.
+#include <algorithm>
+
+#include "common/ascii_text.h"
+#include "instrumenter/file_instrumenter.h"
+#include "instrumenter/keyword_search.h"
+#include "instrumenter/line_source.h"
+#include "instrumenter/run_log.h"
+
+namespace kv {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+// Enough tries to look at every occurrence on a line.
+constexpr int kEveryOccurrence = 1 << 20;
+
+bool HasWord(const std::string& upper, std::string_view word) {
+  return FindKeyword(upper, word, SearchStyle::Word) != npos;
+}
+
+// A directive word (EXTERNAL, FORWARD, ...) standing as a word of its own.
+bool HasDirectiveWord(const std::string& upper, std::string_view word, bool quoteAfter) {
+  for (std::size_t p = upper.find(word); p != npos; p = upper.find(word, p + 1)) {
+    const bool before = p == 0 || IsBlankChar(upper[p - 1]) || upper[p - 1] == ';';
+    const std::size_t end = p + word.size();
+    const bool after = end >= upper.size() || IsBlankChar(upper[end]) || upper[end] == ';' ||
+                       (quoteAfter && upper[end] == '\'');
+    if (before && after) return true;
+  }
+  return false;
+}
+
+bool IsBlankText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsBlankChar);
+}
+
+}  // namespace
+
+bool FileInstrumenter::DeclaresWithoutBody(const std::string& upper) const {
+  if (HasDirectiveWord(upper, "EXTERNAL", true) || HasDirectiveWord(upper, "FORWARD", false)) {
+    return true;
+  }
+  return !sectionFlag_ &&
+         (HasDirectiveWord(upper, "ASSEMBLER", false) || HasDirectiveWord(upper, "OVERLOAD", true));
+}
+
+int FileInstrumenter::HeadingTest(const Line& line) {
+  if (line.cleaned.size() < 8) return 0;
+  std::size_t k = npos, keywordLength = 0;
+  for (std::string_view keyword : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"}) {
+    k = FindKeyword(line.upper, keyword, SearchStyle::Plain, BoundaryRule::I);
+    if (k != npos) {
+      keywordLength = keyword.size();
+      break;
+    }
+  }
+  if (k == npos) return 0;
+  std::string h = line.cleaned;
+  std::string u = line.upper;
+  if (u.find_first_of(";:") == npos) {
+    // The parameter list goes on in the next line.
+    std::string next;
+    if (source_.PeekLine(next)) {
+      h += TrimBlanks(next);
+      u = ToUpperAscii(h);
+    }
+  }
+  if (u.find_first_of("=:") < k) return 0;  // procedural type or variable
+  if (DeclaresWithoutBody(u)) return 1;
+  const std::size_t after = k + keywordLength;
+  if (after >= u.size() || !IsBlankChar(u[after])) return 0;
+  if (k > 0 && !IsBlankChar(u[k - 1]) && u[k - 1] != ':' && u[k - 1] != ';') return 0;
+  const std::size_t classPos = FindKeyword(u, "CLASS", SearchStyle::Plain, BoundaryRule::I);
+  const bool classMethod = classPos != npos && classPos < k;
+  std::size_t from = after;
+  while (from < h.size() && IsBlankChar(h[from])) ++from;
+  std::size_t to = from;
+  while (to < h.size() && !IsBlankChar(h[to]) && h[to] != '(' && h[to] != ':' && h[to] != ';') ++to;
+  const std::string qualified = h.substr(from, to - from);
+  if (qualified.empty() || ToUpperAscii(qualified) == "OF") return 0;
+
+  const int level = openCount_;
+  if (level > kMaxRoutineLevel) {
+    Abort("*** Routines nested deeper than " + std::to_string(kMaxRoutineLevel + 1) +
+          " levels in " + source_.Current().fileName + " (line " +
+          std::to_string(LineCounter()) + "): file left unchanged");
+    return 0;
+  }
+  RoutineLevel& r = stack_[level];
+  r.line = LineCounter();
+  r.number = 0;
+  const std::size_t dot = qualified.find('.');
+  if (!classMethod && dot != npos) {
+    r.klass = qualified.substr(0, dot + 1);
+    r.name = qualified.substr(dot + 1);
+    if (r.name.empty()) {
+      const std::string number = std::to_string(run_.listLines + entries_.size() + 1);
+      r.name = "??? " + number + " ???";
+      log_.AddLine("*** Declarations split into 2 lines can not be evaluated !");
+      log_.AddLine("- see file PROFLST.ASC line: " + number + " -");
+      log_.AddLine("- please write the declaration in one line -");
+      log_.CountWarning();
+    }
+    const std::string upperName = ToUpperAscii(r.name);
+    if (upperName == "WNDPROC" || upperName == "DEFAULTHANDLER") {
+      log_.AddLine("Warning: .Wndproc or .DefaultHandler is measured ! This");
+      log_.AddLine("         causes counting CPU cycles even the application");
+      log_.AddLine("         is idle! It is better to exclude these methods");
+      log_.AddLine("         from measurement by //PROFILE-NO before and");
+      log_.AddLine("         //PROFILE-YES behind these methods.");
+      log_.CountWarning();
+    }
+  } else {
+    r.name = qualified;
+    r.klass = level > 0 ? stack_[level - 1].klass : std::string();
+  }
+  headingKeywordPos_ = k;
+  ++openCount_;
+  return 2;
+}
+
+int FileInstrumenter::HeadingBody(const Line& line) {
+  const int before = blockDepth_;
+  if (!CountBlocks(line.upper, true)) {
+    Write(line.raw);
+    return 1;
+  }
+  if (blockDepth_ <= before || firstBeginPos_ == npos) {
+    blockDepth_ = before;
+    Write(line.raw);
+    if (firstBeginPos_ == npos) return 1;
+    // The whole body on the heading line: left as it is.
+    DropLevel();
+    return 0;
+  }
+  // The body starts on the heading line: it goes on a line of its own, in
+  // the heading keyword's column, so the entry probe can follow it.
+  std::string head = line.raw.substr(0, firstBeginPos_);
+  while (!head.empty() && IsBlankChar(head.back())) head.pop_back();
+  Write(head);
+  pending_ = std::string(std::min<std::size_t>(headingKeywordPos_, 255), ' ') +
+             line.raw.substr(firstBeginPos_);
+  blockDepth_ = before;
+  return 1;
+}
+
+int FileInstrumenter::FindNextRoutine(bool program) {
+  Line line;
+  while (NextLine(line)) {
+    if (SkipTypeDeclaration(line) == 1) continue;
+    // A section keyword inside a conditional region may be one of several
+    // alternatives (an include file shared by units with other symbols):
+    // only sections at the level of the routine search are probed.
+    if (options_.initializationFinalization && evaluator_.Depth() == routineSearchDepth_) {
+      const bool init = FindKeyword(line.upper, "INITIALIZATION", SearchStyle::Plain,
+                                    BoundaryRule::B) != npos;
+      if (init || FindKeyword(line.upper, "FINALIZATION", SearchStyle::Plain, BoundaryRule::B) !=
+                      npos) {
+        const int sectionLine = LineCounter();
+        Write(line.raw);
+        if (init) InitializationPass(sectionLine);
+        else FinalizationPass(sectionLine);
+        CopyRest();
+        return 0;
+      }
+    }
+    if (program && WrapRunCall(line)) continue;
+    const int heading = HeadingTest(line);
+    if (aborted_) return 0;
+    if (heading == 2) {
+      if (evaluator_.OptimisationFlag() && !options_.permitOptimisation) {
+        Insert(kOptimisationOffLine);
+        evaluator_.SetOptimisationFlag(false);
+        ++stack_[openCount_ - 1].line;
+      }
+      if (HeadingBody(line) == 0) continue;
+      return 1;
+    }
+    Write(line.raw);
+  }
+  return 0;
+}
+
+int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
+  Line line;
+  for (;;) {
+    if (!pending_ && AtEnd()) return 0;
+    if (!NextLine(line)) return 0;
+    if (SkipTypeDeclaration(line) == 1) continue;
+    const int heading = HeadingTest(line);
+    if (aborted_) return 0;
+    if (heading == 2) {
+      if (HeadingBody(line) == 0) continue;
+      return 4;
+    }
+    if (heading == 0 && DeclaresWithoutBody(line.upper)) {
+      // An "external" or "forward" on the line after the heading.
+      Write(line.raw);
+      DropLevel();
+      return 5;
+    }
+    if (AsmBodyTest(line)) {
+      if (!options_.assembler) {
+        DropLevel();
+        return 5;
+      }
+      assembler = true;
+    }
+    if (line.cleaned.size() >= 3 && CountBlocks(line.upper, !assembler)) {
+      if (blockDepth_ <= 0) {
+        // A body that opens and closes on this line.
+        blockDepth_ = 0;
+        DropLevel();
+        Write(line.raw);
+        return 5;
+      }
+      body_ = line;
+      return assembler ? 2 : 1;
+    }
+    Write(line.raw);
+  }
+}
+
+bool FileInstrumenter::AsmBodyTest(const Line& line) {
+  const std::size_t p = FindKeyword(line.upper, "ASM", SearchStyle::Word, BoundaryRule::C);
+  if (p == npos) return false;
+  const std::size_t b = FindKeyword(line.upper, "BEGIN", SearchStyle::Plain, BoundaryRule::C);
+  if (b != npos && b < p) return false;
+  asmPos_ = p;
+  if (options_.assembler) return true;
+  // Without the option the assembler body is copied as it is.
+  Write(line.raw);
+  if (FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) {
+    return true;
+  }
+  Line next;
+  while (NextLine(next)) {
+    Write(next.raw);
+    if (next.cleaned.size() >= 3 &&
+        FindKeyword(next.upper, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) {
+      break;
+    }
+  }
+  return true;
+}
+
+bool FileInstrumenter::StartsStructuredType(const std::string& u) const {
+  if (FindKeyword(u, "RECORD", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos) {
+    return true;
+  }
+  const std::size_t object =
+      FindKeyword(u, "OBJECT", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence);
+  if (object != npos) {
+    // "procedure ... of object" is a method pointer type, not an object type.
+    std::string_view before = TrimBlanks(std::string_view(u).substr(0, object));
+    if (!before.ends_with("OF") ||
+        (before.size() > 2 && FindKeyword(before, "OF", SearchStyle::Word, before.size() - 2) == npos)) {
+      return true;
+    }
+  }
+  return FindKeyword(u, "INTERFACE", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos ||
+         FindKeyword(u, "CLASS", SearchStyle::Plain, BoundaryRule::D, kEveryOccurrence) != npos;
+}
+
+int FileInstrumenter::SkipTypeDeclaration(Line& line) {
+  const bool isRecord =
+      FindKeyword(line.upper, "RECORD", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos;
+  if (!isRecord) {
+    const std::string& u = line.upper;
+    if (!StartsStructuredType(u)) return 0;
+    const bool hasSemicolon = u.find(';') != npos;
+    if (HasWord(u, "OF") && hasSemicolon) return 0;  // class reference type
+    if (u.find('(') != npos && u.find(')') != npos && hasSemicolon) return 0;
+    if (FindKeyword(u, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) return 0;
+    // A class, object or interface over several lines.
+    if (!AtEnd()) {
+      Write(line.raw);
+      if (!NextLine(line)) return 1;
+      while (SkipTypeDeclaration(line) == 1) {
+        if (!NextLine(line)) return 1;
+      }
+      if (openCount_ > 0 &&
+          FindKeyword(line.upper, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+        return 0;
+      }
+      const std::size_t semi = line.upper.find(';');
+      if (semi != npos && IsBlankText(std::string_view(line.upper).substr(0, semi))) return 0;
+    }
+  }
+  Write(line.raw);
+  if (FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) return 1;
+  while (NextLine(line)) {
+    if (StartsStructuredType(line.upper)) {
+      if (SkipTypeDeclaration(line) == 1) continue;
+    }
+    if (openCount_ > 0 &&
+        FindKeyword(line.upper, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+      return 0;
+    }
+    Write(line.raw);
+    if (line.cleaned.size() > 2 &&
+        FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
+      return 1;
+    }
+  }
+  return 1;
+}
+
+bool FileInstrumenter::CountBlocks(const std::string& upper, bool countBegin) {
+  std::string work = upper;
+  int delta = 0;
+  bool found = false;
+  std::size_t firstBegin = npos, firstAsm = npos, lastEnd = npos;
+  // Each occurrence found is blanked and the search repeated; a first
+  // occurrence failing its rule gets one more search when enough text follows.
+  auto scan = [&](std::string_view keyword, BoundaryRule rule, std::size_t retryIfFollowing,
+                  int sign, std::size_t* first, std::size_t* last) {
+    for (;;) {
+      std::size_t p = FindKeyword(work, keyword, SearchStyle::Word);
+      if (p == npos) return;
+      if (!BoundaryOk(work, p, keyword.size(), rule)) {
+        const std::size_t following = work.size() - (p + keyword.size());
+        if (retryIfFollowing == 0 || following < retryIfFollowing) return;
+        p = FindKeyword(work, keyword, SearchStyle::Word, p + keyword.size());
+        if (p == npos || !BoundaryOk(work, p, keyword.size(), rule)) return;
+      }
+      found = true;
+      delta += sign;
+      if (first && (*first == npos || p < *first)) *first = p;
+      if (last && (*last == npos || p > *last)) *last = p;
+      std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(p), keyword.size(), ' ');
+    }
+  };
+  if (countBegin) scan("BEGIN", BoundaryRule::C, 9, +1, &firstBegin, nullptr);
+  scan("CASE", BoundaryRule::G, 0, +1, nullptr, nullptr);
+  scan("TRY", BoundaryRule::C, 0, +1, nullptr, nullptr);
+  scan("ASM", BoundaryRule::C, 0, +1, &firstAsm, nullptr);
+  scan("END", BoundaryRule::H, 5, -1, nullptr, &lastEnd);
+  if (firstAsm != npos && (firstBegin == npos || firstAsm < firstBegin)) firstBegin = firstAsm;
+  firstBeginPos_ = firstBegin;
+  lastEndPos_ = lastEnd;
+  blockDepth_ += delta;
+  return found;
+}
+
+}  // namespace kv

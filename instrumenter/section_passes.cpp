@@ -1,0 +1,200 @@
+// Initialization and finalization sections are probed as if they were
+// routines named INITIALIZATION and FINALIZATION.
+#include <algorithm>
+
+#include "common/ascii_text.h"
+#include "instrumenter/file_instrumenter.h"
+#include "instrumenter/keyword_search.h"
+#include "instrumenter/line_source.h"
+#include "instrumenter/run_log.h"
+
+namespace kv {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+bool IsBlankText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsBlankChar);
+}
+
+bool HoldsFinalization(const std::string& upper) {
+  return FindKeyword(upper, "FINALIZATION", SearchStyle::Plain, BoundaryRule::B) != npos;
+}
+
+}  // namespace
+
+FileInstrumenter::FirstLineClass FileInstrumenter::ClassifyFirstLine(Line& line) {
+  for (;;) {
+    if (!ReadLineCleaned(line)) return FirstLineClass::EndOfFile;
+    if (line.include != npos) {
+      FollowInclude(line);
+      continue;
+    }
+    // A conditional directive is a line of its own: the probe goes before it.
+    if (IsBlankText(line.cleaned) && line.raw.find("{$IF") == npos) {
+      Write(line.raw);
+      continue;
+    }
+    break;
+  }
+  if (HoldsFinalization(line.upper)) return FirstLineClass::F;
+  if (line.cleaned.size() < 3 || !CountBlocks(line.upper, true)) return FirstLineClass::S;
+  if (blockDepth_ < 0) return FirstLineClass::E;
+  if (blockDepth_ == 0) return FirstLineClass::Z;
+  const std::size_t b = firstBeginPos_;
+  if (b == npos) return FirstLineClass::K;
+  if (!IsBlankText(std::string_view(line.cleaned).substr(0, b))) return FirstLineClass::M;
+  const std::size_t keywordEnd = b + (line.upper.compare(b, 3, "ASM") == 0 ? 3 : 5);
+  if (IsBlankText(std::string_view(line.cleaned).substr(keywordEnd))) return FirstLineClass::B1;
+  // B2: "begin x := 1;" is written up to "begin"; the rest, in the column
+  // after it, becomes the current line.
+  Write(std::string_view(line.raw).substr(0, keywordEnd));
+  const std::string pad(keywordEnd, ' ');
+  line.raw = pad + line.raw.substr(keywordEnd);
+  line.cleaned = pad + line.cleaned.substr(keywordEnd);
+  line.upper = pad + line.upper.substr(keywordEnd);
+  return FirstLineClass::B2;
+}
+
+int FileInstrumenter::OpenSection(Section section, int sectionLine) {
+  const bool init = section == Section::Initialization;
+  const std::string name = init ? "INITIALIZATION" : "FINALIZATION";
+  const int number = run_.routineCounter;
+  const bool mark = ActivationMark(openCount_, std::string(), name);
+  if (run_.PastNumberLimit()) {
+    run_.numbersRanOut = true;
+  } else {
+    entries_.push_back((mark ? "+" : "") + std::to_string(number) + "," +
+                       source_.Current().unitName + "-" + name + ";" +
+                       source_.Current().fileName + ";" + std::to_string(sectionLine));
+  }
+  AdvanceCounter();
+  Insert(EntryProbeFor(number, false, false));
+  return number;
+}
+
+void FileInstrumenter::InitializationPass(int sectionLine) {
+  initializationStarted_ = true;  // no user blocks from here on
+  blockDepth_ = 0;
+  Line line;
+  const FirstLineClass kind = ClassifyFirstLine(line);
+  int number = 0;
+  bool exitDue = false;
+  Line finalLine;
+  std::size_t endPos = npos;
+  auto walk = [&]() {
+    if (WalkBody(false, finalLine, endPos)) return true;
+    if (!aborted_) Abort("*** No end found for the initialization section of " +
+                         source_.Current().fileName + ": file left unchanged");
+    return false;
+  };
+  switch (kind) {
+    case FirstLineClass::EndOfFile:
+      return;
+    case FirstLineClass::F:
+      Write(line.raw);
+      FinalizationPass(LineCounter());
+      return;
+    case FirstLineClass::S:
+      number = OpenSection(Section::Initialization, sectionLine);
+      Write(line.raw);
+      exitDue = true;
+      break;
+    case FirstLineClass::B1:
+    case FirstLineClass::B2: {
+      if (kind == FirstLineClass::B1) {
+        Write(line.raw);
+        number = OpenSection(Section::Initialization, sectionLine);
+      } else {
+        number = OpenSection(Section::Initialization, sectionLine);
+        Insert(line.raw);
+      }
+      if (!walk()) return;
+      const std::string exitProbe = ExitProbeFor(number, false);
+      WriteFinalEnd(finalLine, endPos, &exitProbe, false);
+      break;
+    }
+    case FirstLineClass::K:
+    case FirstLineClass::M:
+      number = OpenSection(Section::Initialization, sectionLine);
+      Write(line.raw);
+      if (!walk()) return;
+      Write(finalLine.raw);
+      if (kind == FirstLineClass::M) Insert(ExitProbeFor(number, false));
+      else exitDue = true;
+      break;
+    case FirstLineClass::Z:
+      Write(line.raw);
+      break;
+    case FirstLineClass::E:
+      Write(line.raw);
+      return;
+  }
+  // The rest of the section, up to "finalization" or the unit's final end.
+  blockDepth_ = 1;
+  while (NextLine(line)) {
+    if (HoldsFinalization(line.upper)) {
+      if (exitDue) Insert(ExitProbeFor(number, false));
+      Write(line.raw);
+      FinalizationPass(LineCounter());
+      return;
+    }
+    if (line.cleaned.size() > 2) {
+      CountBlocks(line.upper, true);
+      if (blockDepth_ <= 0) {
+        const std::string exitProbe = ExitProbeFor(number, false);
+        WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr, false);
+        return;
+      }
+    }
+    Write(line.raw);
+  }
+}
+
+void FileInstrumenter::FinalizationPass(int sectionLine) {
+  initializationStarted_ = true;
+  blockDepth_ = 0;
+  Line line;
+  const FirstLineClass kind = ClassifyFirstLine(line);
+  blockDepth_ = 1;
+  Line finalLine;
+  std::size_t endPos = npos;
+  auto walk = [&]() {
+    if (WalkBody(false, finalLine, endPos)) return true;
+    if (!aborted_) Abort("*** No end found for the finalization section of " +
+                         source_.Current().fileName + ": file left unchanged");
+    return false;
+  };
+  int number = 0;
+  switch (kind) {
+    case FirstLineClass::EndOfFile:
+      return;
+    case FirstLineClass::S:
+    case FirstLineClass::B1:
+    case FirstLineClass::B2: {
+      if (kind == FirstLineClass::B1) Write(line.raw);
+      number = OpenSection(Section::Finalization, sectionLine);
+      if (kind == FirstLineClass::S) Write(line.raw);
+      if (kind == FirstLineClass::B2) Insert(line.raw);
+      if (!walk()) return;
+      const std::string exitProbe = ExitProbeFor(number, false);
+      WriteFinalEnd(finalLine, endPos, &exitProbe, false);
+      return;
+    }
+    case FirstLineClass::K:
+    case FirstLineClass::M:
+      number = OpenSection(Section::Finalization, sectionLine);
+      Write(line.raw);
+      if (!walk()) return;
+      Write(finalLine.raw);
+      Insert(ExitProbeFor(number, false));
+      return;
+    case FirstLineClass::F:
+    case FirstLineClass::Z:
+    case FirstLineClass::E:
+      Write(line.raw);
+      return;
+  }
+}
+
+}  // namespace kv

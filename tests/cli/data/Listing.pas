@@ -1,0 +1,3 @@
+{ Not a unit: left as it is. }
+const
+  Items = 3;

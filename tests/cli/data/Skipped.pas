@@ -1,0 +1,8 @@
+//PROFILE-NO
+unit Skipped;
+interface
+implementation
+procedure A;
+begin
+end;
+end.

@@ -1,0 +1,29 @@
+# Copies the files FILES from SOURCE_DIR into a fresh WORKDIR, runs CLI with
+# ARGS there and compares "exit code + output + the procedure list + the
+# rewritten files" (the work directory shown as <DIR>, line ends as LF) with
+# EXPECTED; on a mismatch writes ACTUAL and shows diff -u.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+foreach(f ${FILES})
+  file(COPY ${SOURCE_DIR}/${f} DESTINATION ${WORKDIR})
+endforeach()
+execute_process(COMMAND ${CLI} ${ARGS}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+set(actual "exit ${rc}\n${out}${err}")
+if(EXISTS ${WORKDIR}/proflst.asc)
+  file(READ ${WORKDIR}/proflst.asc list)
+  string(APPEND actual "==== proflst.asc\n${list}")
+endif()
+foreach(f ${FILES})
+  file(READ ${WORKDIR}/${f} text)
+  string(APPEND actual "==== ${f}\n${text}")
+endforeach()
+string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
+string(REPLACE "\r\n" "\n" actual "${actual}")
+file(READ ${EXPECTED} expected)
+if(NOT actual STREQUAL expected)
+  file(WRITE ${ACTUAL} "${actual}")
+  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
+  message(FATAL_ERROR "output differs from ${EXPECTED}")
+endif()

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds instrumented sources with the real compiler:
+#  - each compilable instrumenting fixture compiles before instrumentation,
+#    and after it both with and without PROFILE (against pascal/);
+#  - a program specialising a generic class of an instrumented unit compiles
+#    with PROFILE;
+#  - the bundled demo, instrumented, prints exactly what the original prints,
+#    built with PROFILE and without; built with PROFILE it runs measured
+#    when the runtime libraries are given (they go beside the program).
+# Usage: compile_instrumented.sh KORVANTIS_CLI REPOSITORY_ROOT WORK_DIR
+#          [RUNTIME_LIBRARY CALIBRATION_LIBRARY]
+set -euo pipefail
+cli=$1
+root=$2
+work=$3
+runtime_libraries=("${@:4}")
+data=$root/tests/instrumenter/data
+pascal=$root/pascal
+rm -rf "$work" && mkdir -p "$work"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# compile DIR FILE [fpc options...]: quiet unless it fails.
+compile() {
+  local dir=$1 file=$2
+  shift 2
+  mkdir -p "$dir/units"
+  if ! (cd "$dir" && fpc -Mdelphi -vew -FU"$dir/units" -FE"$dir" "$@" "$file" >"$dir/fpc.log" 2>&1); then
+    cat "$dir/fpc.log"
+    return 1
+  fi
+}
+
+# Exit status 1 only tells that warnings were logged (the split heading).
+instrument() {
+  local rc=0
+  "$cli" instrument-file "$@" --list "$(dirname "$1")/proflst.asc" --stamp 43198 >/dev/null || rc=$?
+  [ "$rc" -le 1 ]
+}
+
+# Fixtures that are whole units or programs for fpc on this machine (the
+# assembler fixture holds 32-bit probes, the main program needs a GUI library).
+fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto_label.pas
+  local_procedures.pas local_procedures_off.pas user_directives.pas type_declarations.pas
+  init_final.pas init_begin.pas uses_multiline.pas include_body.pas interface_include.pas
+  interface_config.pas interface_mode.pas mode_tp.pas uses_conditional_end.pas
+  mode_after_interface.pas init_conditional.pas
+  optimisation.pas
+  class_library_fmx.pas split_heading.pas library_project.dpr"
+
+for f in $fixtures; do
+  name=${f%.*}
+  opts=()
+  case $name in
+    local_procedures) opts=(--local-procedures) ;;
+    init_final | init_begin | init_conditional) opts=(--init-final) ;;
+    optimisation) opts=(--switches O+ --ide-version 28) ;;
+    class_library_fmx) opts=(--class-library fmx) ;;
+  esac
+  for variant in original plain profile; do
+    dir=$work/$name/$variant
+    mkdir -p "$dir"
+    cp "$data/$f" "$dir/"
+    [ "$name" = include_body ] && cp "$data/body_end.inc" "$dir/"
+    [ "$name" = interface_include ] && cp "$data/shared_decls.inc" "$dir/"
+    [ "$name" = interface_config ] && cp "$data/config_defines.inc" "$dir/"
+    [ "$variant" != original ] && instrument "$dir/$f" "${opts[@]}"
+    defines=()
+    [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$pascal")
+    compile "$dir" "$f" "${defines[@]}" || fail "$f ($variant)"
+  done
+done
+
+# A generic class of an instrumented unit, specialised in another unit.
+dir=$work/generic_user
+mkdir -p "$dir"
+cp "$data/generic_unit.pas" "$data/generic_user.dpr" "$dir/"
+instrument "$dir/generic_unit.pas"
+compile "$dir" generic_user.dpr -dPROFILE "-Fu$pascal" || fail "generic_user.dpr (PROFILE)"
+
+# The demo: the instrumented program prints what the original prints.
+run_demo() {
+  local dir=$1
+  shift
+  compile "$dir" Demo.dpr "$@" || return 1
+  (cd "$dir" && ./Demo >"$dir/output.txt" 2>&1)
+}
+for variant in original plain profile; do
+  dir=$work/demo/$variant
+  mkdir -p "$dir"
+  cp "$root"/examples/demo/*.dpr "$root"/examples/demo/*.pas "$root"/examples/demo/*.inc "$dir/"
+  if [ "$variant" != original ]; then
+    "$cli" instrument-file "$dir"/Demo.dpr "$dir"/*.pas --list "$dir/proflst.asc" \
+      --init-final --stamp 43198 >/dev/null
+  fi
+  defines=()
+  if [ "$variant" = profile ]; then
+    defines=(-dPROFILE "-Fu$pascal")
+    for lib in "${runtime_libraries[@]}"; do cp "$lib" "$dir/"; done
+  fi
+  run_demo "$dir" "${defines[@]}" || fail "demo ($variant)"
+done
+for variant in plain profile; do
+  cmp -s "$work/demo/original/output.txt" "$work/demo/$variant/output.txt" ||
+    { diff -u "$work/demo/original/output.txt" "$work/demo/$variant/output.txt"; fail "demo output ($variant)"; }
+done
+grep -q "ProfEnter" "$work/demo/profile/Sorting.pas" || fail "demo not instrumented"
+if [ ${#runtime_libraries[@]} -gt 0 ]; then
+  [ -s "$work/demo/profile/Demo.txt" ] || fail "the measured demo wrote no results"
+  grep -q "Sorting;---;QuickSort;" "$work/demo/profile/Demo.txt" || fail "QuickSort not in the results"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all instrumented sources compile; the demo prints the same"

@@ -1,0 +1,20 @@
+unit assembler;
+
+interface
+
+function Ident(X: Integer): Integer;
+procedure Plain;
+
+implementation
+
+function Ident(X: Integer): Integer;
+asm
+  mov eax, X
+end;
+
+procedure Plain;
+begin
+  WriteLn('plain');
+end;
+
+end.

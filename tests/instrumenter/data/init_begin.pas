@@ -1,0 +1,14 @@
+unit init_begin;
+
+interface
+
+var
+  Ready: Boolean;
+
+implementation
+
+initialization
+  begin
+    Ready := True;
+  end;
+end.

@@ -1,0 +1,27 @@
+{$IFDEF PROFILE} {$WARNINGS OFF} {$ENDIF }
+{$IFDEF PROFILE} {    Do not delete previous line(s) !!! } {$ENDIF }
+{$IFDEF PROFILE} { Otherwise sources can not be cleaned !!! } {$ENDIF }
+unit interface_mode;
+
+interface
+
+{$mode objfpc}{$H+}
+
+{$IFDEF PROFILE}USES Mevlor;{$ENDIF}
+{$IFDEF NEVER_DEFINED}
+const
+  Extra = 1;
+{$ENDIF}
+
+function One: Integer;
+
+implementation
+
+function One: Integer;
+begin
+{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,2 or $A8BE0000); {$ENDIF}
+  Result := 1;
+{$IFDEF PROFILE}finally; Mevlor.ProfExit(2); end;{$ENDIF}
+end;
+
+end.

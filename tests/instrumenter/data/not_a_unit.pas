@@ -1,0 +1,3 @@
+{ Only declarations, meant to be included. }
+const
+  Limit = 10;

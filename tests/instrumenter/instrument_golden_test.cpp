@@ -1,0 +1,243 @@
+// Instrumenting fixtures: each case instruments tests/instrumenter/data/<case>
+// (with its include files) in a scratch directory and compares the rewritten
+// file, the procedure-list entries and the log with golden files:
+//   <case>.expected.<ext>  the rewritten file (line ends shown as LF)
+//   <case>.expected.lst    the entries, the scratch directory shown as <DIR>
+//   <case>.expected.log    the log (only where a case has one)
+// On a mismatch the actual text is written beside the golden file as .actual
+// and diff -u shows the difference. KV_UPDATE_GOLDEN=1 rewrites the golden files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/utf8_stream.h"
+#include "common/whole_file.h"
+#include "instrumenter/file_instrumenter.h"
+#include "stream_test_support.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MemoryRunLog;
+using testing_support::ScratchDirTest;
+
+const fs::path kDataDir = KV_TEST_DATA_DIR;
+constexpr std::uint16_t kStamp = 43198;  // $A8BE0000
+
+struct GoldenCase {
+  std::string file;                   // in data/
+  std::vector<std::string> includes;  // copied beside it
+  std::function<void(InstrumentOptions&)> options;
+  int expectedResult = kFileDone;
+  bool withLog = false;
+  // Text of an older procedure list (activation marks), "<DIR>" for the scratch dir.
+  std::string previousList;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
+
+void NoOptions(InstrumentOptions&) {}
+
+const std::vector<GoldenCase>& Cases() {
+  static const std::vector<GoldenCase> cases = {
+      {"routines.pas", {}, NoOptions},
+      {"no_uses.pas", {}, NoOptions},
+      {"implementation_uses.pas", {}, NoOptions},
+      {"generic_unit.pas", {}, NoOptions},
+      {"goto_label.pas", {}, NoOptions},
+      {"local_procedures.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; }},
+      {"local_procedures_off.pas", {}, NoOptions},
+      {"user_directives.pas", {}, NoOptions, kFileDone, false,
+       "+2,user_directives-TWorker.Remembered;<DIR>/user_directives.pas;1\r\n"},
+      {"type_declarations.pas", {}, NoOptions},
+      {"init_final.pas", {}, [](InstrumentOptions& o) { o.initializationFinalization = true; },
+       kFileDone, false, "+9,init_final-FINALIZATION;<DIR>/init_final.pas;1\r\n"},
+      {"init_begin.pas", {}, [](InstrumentOptions& o) { o.initializationFinalization = true; }},
+      {"main_program.dpr", {}, NoOptions},
+      {"library_project.dpr", {}, NoOptions},
+      {"package_file.dpk", {}, NoOptions},
+      {"uses_multiline.pas", {}, NoOptions},
+      {"include_body.pas", {"body_end.inc"}, NoOptions},
+      {"interface_include.pas", {"shared_decls.inc"}, NoOptions},
+      {"interface_config.pas", {"config_defines.inc"}, NoOptions},
+      {"interface_mode.pas", {}, NoOptions},
+      {"mode_tp.pas", {}, NoOptions},
+      {"uses_conditional_end.pas", {}, NoOptions},
+      {"mode_after_interface.pas", {}, NoOptions},
+      {"init_conditional.pas", {},
+       [](InstrumentOptions& o) { o.initializationFinalization = true; }},
+      {"optimisation.pas", {},
+       [](InstrumentOptions& o) {
+         o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;
+         o.ideVersionCode = 28;
+         o.keepFileDates = true;
+       }},
+      {"class_library_fmx.pas", {}, [](InstrumentOptions& o) { o.classLibrary = ClassLibrary::Fmx; }},
+      {"assembler.pas", {}, [](InstrumentOptions& o) { o.assembler = true; }},
+      {"split_heading.pas", {}, NoOptions, kFileDone, true},
+      {"profile_end_missing.pas", {}, NoOptions, kFileAborted, true},
+      {"nested_too_deep.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
+       kFileAborted, true},
+      {"not_a_unit.pas", {}, NoOptions, kFileLeftAsItWas},
+  };
+  return cases;
+}
+
+std::string Unix(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) {
+    text.replace(p, from.size(), to);
+  }
+  return text;
+}
+
+// Compares with the golden file; on a mismatch writes .actual and shows diff -u.
+void ExpectGolden(const fs::path& golden, const std::string& actual) {
+  if (std::getenv("KV_UPDATE_GOLDEN")) {
+    ASSERT_EQ(WriteWholeFile(golden.string(), actual), 0);
+    return;
+  }
+  std::string expected;
+  ASSERT_EQ(ReadWholeFile(golden.string(), expected), 0) << "missing golden file " << golden;
+  const fs::path actualPath = golden.string() + ".actual";
+  if (expected == actual) {
+    fs::remove(actualPath);
+    return;
+  }
+  ASSERT_EQ(WriteWholeFile(actualPath.string(), actual), 0);
+  const std::string diff = "diff -u '" + golden.string() + "' '" + actualPath.string() + "'";
+  [[maybe_unused]] int shown = std::system(diff.c_str());
+  ADD_FAILURE() << golden.filename() << " differs (see diff above, actual in " << actualPath << ")";
+}
+
+fs::path GoldenPath(const GoldenCase& c, const std::string& what) {
+  const fs::path file = c.file;
+  return kDataDir / (file.stem().string() + ".expected" + what);
+}
+
+class InstrumentGolden : public ScratchDirTest, public ::testing::WithParamInterface<GoldenCase> {
+ protected:
+  struct Outcome {
+    int result = 0;
+    std::string text;
+    std::string list;
+    std::string log;
+  };
+
+  // Instruments `source` (bytes) as the case's file in the scratch directory.
+  // Include files come from data/, or from `includeTexts` when given.
+  Outcome Instrument(const GoldenCase& c, const std::string& source,
+                     const std::vector<std::string>* includeTexts = nullptr) {
+    for (std::size_t i = 0; i < c.includes.size(); ++i) {
+      std::string bytes;
+      if (includeTexts) bytes = (*includeTexts)[i];
+      else EXPECT_EQ(ReadWholeFile((kDataDir / c.includes[i]).string(), bytes), 0);
+      Put(c.includes[i], bytes);
+    }
+    const std::string path = Put(c.file, source);
+    InstrumentOptions options;
+    c.options(options);
+    InstrumentRun run;
+    run.stamp = kStamp;
+    if (!c.previousList.empty()) {
+      TUTF8Stream previous("", 2);
+      previous.Write(Replace(c.previousList, "<DIR>", dir_.string()));
+      previous.Reset();
+      std::string line;
+      while (!previous.Eof()) {
+        previous.ReadLn(line);
+        if (auto entry = ParseProcedureListLine(line)) run.previous.push_back(PreviousEntryFrom(*entry));
+      }
+    }
+    TUTF8Stream list("", 2);
+    run.list = &list;
+    MemoryRunLog log;
+    Outcome outcome;
+    outcome.result = InstrumentFile(path, FileKindOf(path) == FileKind::Program, options, run, log);
+    outcome.text = Contents(path);
+    for (const std::string& inc : c.includes) {
+      outcome.text += "==== " + inc + "\n" + Unix(Contents(PathOf(inc)));
+    }
+    outcome.list = Replace(Unix(list.Content()), dir_.string(), "<DIR>");
+    for (const std::string& line : log.lines) outcome.log += line + "\n";
+    outcome.log = Replace(outcome.log, dir_.string(), "<DIR>");
+    return outcome;
+  }
+};
+
+TEST_P(InstrumentGolden, MatchesExpectedFiles) {
+  const GoldenCase& c = GetParam();
+  std::string source;
+  ASSERT_EQ(ReadWholeFile((kDataDir / c.file).string(), source), 0);
+  const Outcome outcome = Instrument(c, source);
+  EXPECT_EQ(outcome.result, c.expectedResult);
+  if (c.expectedResult != kFileDone) {
+    // Left as it was: byte for byte, include files too, and no backup left.
+    EXPECT_EQ(Contents(PathOf(c.file)), source);
+    EXPECT_FALSE(fs::exists(PathOf(c.file) + "_SAV"));
+  } else {
+    ExpectGolden(GoldenPath(c, fs::path(c.file).extension().string()), Unix(outcome.text));
+  }
+  ExpectGolden(GoldenPath(c, ".lst"), outcome.list);
+  if (c.withLog) ExpectGolden(GoldenPath(c, ".log"), outcome.log);
+}
+
+// Instrumenting an instrumented file replaces the old insertions: the text
+// and the entries are the same as from the clean file.
+class InstrumentTwice : public InstrumentGolden {};
+
+TEST_P(InstrumentTwice, GivesTheSameText) {
+  const GoldenCase& c = GetParam();
+  std::string source;
+  ASSERT_EQ(ReadWholeFile((kDataDir / c.file).string(), source), 0);
+  const Outcome first = Instrument(c, source);
+  std::string instrumented = Contents(PathOf(c.file));
+  std::vector<std::string> includes;
+  for (const std::string& inc : c.includes) includes.push_back(Contents(PathOf(inc)));
+  const Outcome second = Instrument(c, instrumented, &includes);
+  std::string firstText = first.text, secondText = second.text;
+  // With the date option the TIME line counts the instrumentations.
+  if (firstText.find("{TIME=1}") != std::string::npos) {
+    EXPECT_NE(secondText.find("{TIME=2}"), std::string::npos);
+    secondText = Replace(secondText, "{TIME=2}", "{TIME=1}");
+  }
+  EXPECT_EQ(Unix(secondText), Unix(firstText));
+  EXPECT_EQ(second.list, first.list);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
+  std::string name = info.param.file;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
+std::vector<GoldenCase> InstrumentedCases() {
+  std::vector<GoldenCase> done;
+  for (const GoldenCase& c : Cases()) {
+    if (c.expectedResult == kFileDone) done.push_back(c);
+  }
+  return done;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentGolden, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, InstrumentTwice, ::testing::ValuesIn(InstrumentedCases()),
+                         CaseName);
+
+}  // namespace
+}  // namespace kv
