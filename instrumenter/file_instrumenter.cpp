@@ -105,6 +105,8 @@ bool FileInstrumenter::ReadWithoutInsertions(std::string& line, bool inNoRegion)
   for (;;) {
     if (AtEnd()) return false;
     source_.ReadLine(line);
+    // Every mark of an earlier instrumentation is a directive.
+    if (line.find("{$") == std::string::npos) return true;
     DetectTimeLine(line);
     if (IsInsertedLine(line)) {
       // An earlier insertion: dropped, with the lines of its block.
