@@ -11,5 +11,8 @@ using Args = std::vector<std::string>;
 
 int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& err);
+// profile and clean PROJECT.dpr: whole-project runs.
+int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err);
+int RunCleanCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kv::cli

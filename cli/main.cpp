@@ -17,6 +17,10 @@ constexpr Command kCommands[] = {
      kv::cli::RunScanCommand},
     {"instrument-file", "insert profiling probes into Pascal files and append to a procedure list",
      kv::cli::RunInstrumentFileCommand},
+    {"profile", "instrument every source of a Delphi project (.dpr) for profiling",
+     kv::cli::RunProfileCommand},
+    {"clean", "remove the inserted statements from a project's sources again",
+     kv::cli::RunCleanCommand},
     {"report", "show a measured run: rankings, details, call graph, critical path, CSV",
      kv::RunReportCommand},
 };

@@ -1,0 +1,291 @@
+// korvantis-cli profile | clean PROJECT.dpr: the main window's "Instrument"
+// and "Clean" commands for a whole project, from a terminal or a CI job.
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/terminal_message_box.h"
+#include "cli/terminal_run_log.h"
+#include "common/ascii_text.h"
+#include "common/ini_file.h"
+#include "common/message_box.h"
+#include "instrumenter/project_run.h"
+#include "platform/wine_prefix.h"
+#include "project/dproj_options.h"
+#include "project/installed_ide_context.h"
+#include "project/project_settings.h"
+
+namespace kv::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProfileHelp =
+    "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr\n\n"
+    "Instruments every source file of the project for profiling: the project\n"
+    "directory and its search path, as the project's options file (.dproj,\n"
+    ".bdsproj or .dof) gives them for the IDE version, configuration and platform.\n"
+    "Each file is rewritten through its backup name (FILE_SAV). The run copies the\n"
+    "runtime libraries into the output directory and the interface unit source into\n"
+    "the project directory, writes proflst.asc and the run options (profile.ini).\n"
+    "Build the program with PROFILE defined and run it: the results appear beside it.\n\n"
+    "Options:\n"
+    "  --version CODE         IDE version code (default: by the options file found;\n"
+    "                         26 for .dproj, 8 for .bdsproj, 5 for .dof)\n"
+    "  --config NAME          build configuration (Debug, Release or a user one)\n"
+    "  --platform NAME        Win32 or Win64\n"
+    "  --yes                  answer the backup question with yes\n"
+    "  --runtime-dir DIR      where libquelmar64.so, libdorvanic64.so and the\n"
+    "                         interface units are (default: $KORVANTIS_RUNTIME_DIR,\n"
+    "                         else beside korvantis-cli)\n"
+    "  --quiet                no file-name lines (\"Show log\" off)\n"
+    "  --local-procedures     also instrument nested routines            (LOCAL)\n"
+    "  --init-final           probe initialization and finalization      (INITIALIZATION)\n"
+    "  --assembler            also instrument asm bodies                 (ASSEMBLER)\n"
+    "  --permit-optim         keep the optimisation switch               (OPTIMIZE)\n"
+    "  --keep-dates           do not change file dates                   (KEEPTIME)\n"
+    "  --write-protected      process read-only files                    (WRPROTECT)\n"
+    "  --packages             process package files, copy MevlorPack.dpk (PACKAGES)\n"
+    "  --multi-dll            all programs and libraries of the directory (MULTIDLL)\n"
+    "  --inherited            count inherited calls for the caller       (INHERITED)\n"
+    "  --threads              the program contains threads               (THREADS)\n"
+    "  --main-thread-only     measure the main thread only               (MAINTHREADONLY)\n"
+    "  --minmax               evaluate min. / max. run times             (MINIMAX)\n"
+    "  --deactivate           deactivate methods consuming < 1us         (DEACTIVATE)\n"
+    "  --no-call-graph        no call-graph data                         (CALLGRAPH)\n"
+    "  --on-top               online operation window on top             (ONTOP)\n"
+    "  --no-online-window     no online operation window                 (NOONOPWIN)\n"
+    "  --backup               store a copy of result files               (BACKUP)\n"
+    "  --activate WHEN        start, api or methods                      (AUTOSTART)\n"
+    "  --help                 show this text\n\n"
+    "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
+    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+
+constexpr const char* kCleanHelp =
+    "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
+    "Removes every inserted line from the project's instrumented sources (files\n"
+    "that start with the instrumentation header) and deletes the runtime libraries\n"
+    "and interface unit sources a profiling run copied.\n\n"
+    "Options:\n"
+    "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
+    "  --quiet, --write-protected, --packages, --multi-dll   as for profile\n"
+    "  --keep-dates           give each file back the date it had before it was\n"
+    "                         first instrumented with --keep-dates\n"
+    "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
+    "  --delete-system        delete proflst.asc and profile.ini\n"
+    "  --delete-history       delete the history files (*.hst)\n"
+    "  --help                 show this text\n\n"
+    "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
+    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+
+// The IDE version to read the project for when none is named: the newest one
+// whose options file the project has.
+int DefaultVersionCode(const std::string& projectFile) {
+  const fs::path base = fs::path(projectFile).replace_extension();
+  std::error_code ec;
+  for (const char* ext : {".dproj", ".DPROJ"}) {
+    if (fs::exists(base.string() + ext, ec)) return 26;
+  }
+  for (const char* ext : {".bdsproj", ".BDSPROJ"}) {
+    if (fs::exists(base.string() + ext, ec)) return 8;
+  }
+  for (const char* ext : {".dof", ".DOF"}) {
+    if (fs::exists(base.string() + ext, ec)) return 5;
+  }
+  return 26;
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().string();
+}
+
+// The runtime libraries beside korvantis-cli, or where the build tree puts them.
+std::string DefaultRuntimeDir() {
+  if (const char* env = std::getenv("KORVANTIS_RUNTIME_DIR"); env != nullptr && *env != '\0') return env;
+  return ProgramDirectory();
+}
+
+bool AskBackupQuestion() {
+  const int answer = ShowMessageBox(
+      "Zantrovel - Warning",
+      "Zantrovel will now insert statements for\nruntime measurement into the source\n"
+      "code (project directory and search path).\nIt is strongly recommended to back up\n"
+      "the source code before profiling.\nDid you back up the source code ?",
+      kButtonsYesNoCancel, kIconWarning);
+  if (answer == kAnswerYes) return true;
+  if (answer != kAnswerNo) return false;
+  return ShowMessageBox("Do you really want to continue ?", kButtonsYesNo, kIconWarning) == kAnswerYes;
+}
+
+}  // namespace
+
+int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::ostream& err) {
+  const char* word = mode == RunMode::Cleaning ? "clean" : "profile";
+  ProjectRunOptions options;
+  std::string project;
+  int versionCode = 0;
+  std::string config;
+  std::optional<bool> platform64;
+  bool yes = false;
+  options.supportDir = DefaultRuntimeDir();
+  auto usage = [&](const std::string& text) {
+    err << "korvantis-cli " << word << ": " << text << " (see --help)\n";
+    return 2;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    const bool profiling = mode == RunMode::Profiling;
+    if (a == "--help" || a == "-h") {
+      out << (profiling ? kProfileHelp : kCleanHelp);
+      return 0;
+    } else if (a == "--version") {
+      if (!value(v)) return usage("--version needs a value");
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), versionCode);
+      if (ec != std::errc() || p != v.data() + v.size() || FindIdeVersion(versionCode) == nullptr) {
+        return usage("--version takes an IDE version code (1 to 26, not 6)");
+      }
+    } else if (a == "--config") {
+      if (!value(config)) return usage("--config needs a value");
+    } else if (a == "--platform") {
+      if (!value(v)) return usage("--platform needs a value");
+      const std::string upper = ToUpperAscii(v);
+      if (upper == "WIN32") platform64 = false;
+      else if (upper == "WIN64") platform64 = true;
+      else return usage("--platform takes Win32 or Win64");
+    } else if (a == "--yes") {
+      yes = true;
+    } else if (a == "--runtime-dir") {
+      if (!value(options.supportDir)) return usage("--runtime-dir needs a value");
+    } else if (a == "--quiet") {
+      options.showLog = false;
+    } else if (a == "--keep-dates") {
+      options.instrument.keepFileDates = true;
+    } else if (a == "--write-protected") {
+      options.instrument.processWriteProtected = true;
+    } else if (a == "--packages") {
+      options.packages = true;
+    } else if (a == "--multi-dll") {
+      options.multipleProjects = true;
+    } else if (profiling && a == "--local-procedures") {
+      options.instrument.localProcedures = true;
+    } else if (profiling && a == "--init-final") {
+      options.instrument.initializationFinalization = true;
+    } else if (profiling && a == "--assembler") {
+      options.instrument.assembler = true;
+    } else if (profiling && a == "--permit-optim") {
+      options.instrument.permitOptimisation = true;
+    } else if (profiling && a == "--inherited") {
+      options.countInherited = true;
+    } else if (profiling && a == "--threads") {
+      options.threads = true;
+    } else if (profiling && a == "--main-thread-only") {
+      options.mainThreadOnly = true;
+    } else if (profiling && a == "--minmax") {
+      options.minMax = true;
+    } else if (profiling && a == "--deactivate") {
+      options.deactivate = true;
+    } else if (profiling && a == "--no-call-graph") {
+      options.callGraph = false;
+    } else if (profiling && a == "--on-top") {
+      options.onTop = true;
+    } else if (profiling && a == "--no-online-window") {
+      options.noOnlineWindow = true;
+    } else if (profiling && a == "--backup") {
+      options.backup = true;
+    } else if (profiling && a == "--activate") {
+      if (!value(v)) return usage("--activate needs a value");
+      if (v == "start") options.autostart = 1;
+      else if (v == "api") options.autostart = 0;
+      else if (v == "methods") options.autostart = 2;
+      else return usage("--activate takes start, api or methods");
+    } else if (!profiling && a == "--delete-results") {
+      options.deleteResults = true;
+    } else if (!profiling && a == "--delete-system") {
+      options.deleteSystemFiles = true;
+    } else if (!profiling && a == "--delete-history") {
+      options.deleteHistory = true;
+    } else if (a.starts_with("-")) {
+      return usage("unknown option '" + a + "'");
+    } else if (!project.empty()) {
+      return usage("one project at a time");
+    } else {
+      project = fs::absolute(a).lexically_normal().string();
+    }
+  }
+  if (project.empty()) return usage("no project given");
+  std::error_code ec;
+  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" || !fs::is_regular_file(project, ec)) {
+    err << "korvantis-cli " << word << ": not a project file (.dpr): " << project << '\n';
+    return 2;
+  }
+  // Generating call-graph data excludes counting inherited calls and deactivation.
+  if (options.callGraph && (options.countInherited || options.deactivate)) options.callGraph = false;
+  if (versionCode == 0) versionCode = DefaultVersionCode(project);
+
+  TerminalMessageBox boxes(AnswerPolicyFor(yes), err, std::cin);
+  MessageBoxHandler* before = SetMessageBoxHandler(&boxes);
+  struct Restore {
+    MessageBoxHandler* handler;
+    ~Restore() { SetMessageBoxHandler(handler); }
+  } restore{before};
+
+  if (mode == RunMode::Profiling && !AskBackupQuestion()) {
+    err << "korvantis-cli " << word << ": not started\n";
+    return 2;
+  }
+
+  const bool terminal = StdoutIsTerminal();
+  TerminalRunLog log(out, terminal, StdoutWidth());
+  TerminalRunLog::StopOnInterrupt();
+
+  const IdeInstallation ide = IdeInstallation::FromWinePrefix(WinePrefixDirectory(), ProgramDirectory());
+  ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
+  request.commandLineConfig = config;
+  request.commandLinePlatform64 = platform64;
+  MacroEnvironment env = MacroEnvironmentFor(ide, versionCode, [&](std::string_view line) {
+    log.AddLine(line);
+  });
+  DprojConfigKeys keys;
+  const ProjectReadResult read = ReadProjectSettings(request, keys, env);
+  if (!read.error.empty()) log.AddLine(read.error);
+  const ProjectSettings& settings = read.settings;
+  options.instrument.ideVersionCode = settings.versionCode;
+  options.instrument.defines = settings.defines;
+  options.instrument.switches = settings.switchStates;
+  options.instrument.classLibrary = settings.classLibrary == 0 ? ClassLibrary::Vcl
+                                    : settings.versionCode >= 13 ? ClassLibrary::Fmx
+                                                                 : ClassLibrary::Clx;
+
+  RunDirectoryRequest directories = RunDirectoryRequestFor(ide, settings);
+  // The project's excluded directories, as the main window keeps them.
+  directories.excludedDirectories = IniFile(settings.runOptionsFile).ReadString("PROFILER", "EXCLUDE", "");
+  directories.processReadOnly = options.instrument.processWriteProtected;
+  directories.packages = options.packages;
+  directories.multipleProjects = options.multipleProjects;
+  const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
+  log.RunFinished();
+  return RunExitStatus(log, outcome.endedOnError || !outcome.success);
+}
+
+int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err) {
+  return RunProjectCommand(RunMode::Profiling, args, out, err);
+}
+
+int RunCleanCommand(const Args& args, std::ostream& out, std::ostream& err) {
+  return RunProjectCommand(RunMode::Cleaning, args, out, err);
+}
+
+}  // namespace kv::cli

@@ -1,0 +1,495 @@
+#include "instrumenter/project_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "common/ascii_text.h"
+#include "common/ini_file.h"
+#include "common/utf8_stream.h"
+#include "instrumenter/file_cleaning.h"
+#include "instrumenter/file_instrumenter.h"
+#include "instrumenter/procedure_list.h"
+#include "instrumenter/run_log.h"
+#include "instrumenter/text_stream.h"
+#include "project/directory_lister.h"
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> RuntimeFileNames() { return {"libquelmar64.so", "libdorvanic64.so"}; }
+
+std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages) {
+  std::vector<std::string> names;
+  switch (library) {
+    case ClassLibrary::Vcl: names.push_back("Mevlor.pas"); break;
+    case ClassLibrary::Clx: names.push_back("Mevlorc.pas"); break;
+    case ClassLibrary::Fmx: names.push_back("Mevlorf.pas"); break;
+  }
+  // The three interface units share their body.
+  names.push_back("MevlorBody.inc");
+  if (packages) names.push_back("MevlorPack.dpk");
+  return names;
+}
+
+namespace {
+
+constexpr std::string_view kSection = "PROFILER";
+
+// Every interface unit source a run may have put into the project directory.
+bool IsInterfaceSource(const std::string& name) {
+  const std::string upper = ToUpperAscii(name);
+  return upper == "MEVLOR.PAS" || upper == "MEVLORC.PAS" || upper == "MEVLORF.PAS" ||
+         upper == "MEVLORBODY.INC" || upper == "MEVLORPACK.DPK";
+}
+
+bool ContainsUpper(const std::string& text, std::string_view what) {
+  return ToUpperAscii(text).find(what) != std::string::npos;
+}
+
+// Copies keeping the source's date; a missing source is not copied.
+bool CopyKeepingDate(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return false;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  const auto time = fs::last_write_time(from, ec);
+  if (!ec) fs::last_write_time(to, time, ec);
+  return true;
+}
+
+// Whether the file system can hold a rewritten copy of the file: room for
+// twice its size is reserved in its directory and given back at once.
+bool DiskSpaceFor(const std::string& directory, std::uintmax_t size, int count) {
+  const std::string probe = directory + "/R$R$R$" + std::to_string(count);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const off_t want = static_cast<off_t>(size > 1000000000u ? size : 2 * size) + 2048;
+  bool ok = ::posix_fallocate(fd, 0, want) == 0;
+  if (ok) {
+    const std::string marks(2048, '#');
+    ok = ::write(fd, marks.data(), marks.size()) == static_cast<ssize_t>(marks.size());
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return ok;
+}
+
+class Run {
+ public:
+  Run(RunMode mode, const ProjectSettings& settings, const MacroEnvironment& env,
+      const ProjectRunOptions& options, RunLog& log)
+      : mode_(mode), settings_(settings), env_(env), options_(options), log_(log) {}
+
+  ProjectRunOutcome Execute(const RunDirectoryRequest& request);
+
+ private:
+  bool Cleaning() const { return mode_ == RunMode::Cleaning; }
+  void PrepareRuntimeFiles();
+  bool OpenProcedureList();
+  void HandleFiles(const std::string& directory, std::vector<std::string> names, bool extraFiles);
+  // False when the run must end.
+  bool HandleFile(const std::string& directory, const std::string& name, bool extraFile);
+  bool ProcessOneFile(const std::string& path, const std::string& name);
+  void BuildExtraFiles();
+  void DeleteRequestedFiles();
+  void WriteRunOptions();
+  void End(std::string status) {
+    ended_ = true;
+    outcome_.endedOnError = true;
+    outcome_.success = false;
+    status_ = std::move(status);
+  }
+
+  RunMode mode_;
+  const ProjectSettings& settings_;
+  const MacroEnvironment& env_;
+  const ProjectRunOptions& options_;
+  RunLog& log_;
+  ProjectRunOutcome outcome_;
+  InstrumentRun run_;
+  std::unique_ptr<TUTF8Stream> list_;
+  std::string status_;
+  std::vector<std::string> extraFiles_;
+  int fileCount_ = 0;        // j
+  std::size_t programCount_ = 0;  // k
+  std::size_t directoryIndex_ = 0;
+  bool ended_ = false;
+  std::string excluded_;
+};
+
+void Run::PrepareRuntimeFiles() {
+  const fs::path support(options_.supportDir);
+  std::error_code ec;
+  if (!Cleaning()) {
+    for (const std::string& name : RuntimeFileNames()) {
+      CopyKeepingDate(support / name, fs::path(settings_.outputDir) / name);
+    }
+    for (const std::string& name :
+         InterfaceSourceNames(options_.instrument.classLibrary, options_.packages)) {
+      CopyKeepingDate(support / name, fs::path(settings_.projectDir) / name);
+    }
+    return;
+  }
+  for (const std::string& name : RuntimeFileNames()) fs::remove(fs::path(settings_.outputDir) / name, ec);
+  for (const char* unit : {"Mevlor", "Mevlorc", "Mevlorf"}) {
+    for (const char* ext : {".pas", ".dcu", ".ppu", ".o"}) {
+      fs::remove(fs::path(settings_.projectDir) / (std::string(unit) + ext), ec);
+    }
+  }
+  fs::remove(fs::path(settings_.projectDir) / "MevlorBody.inc", ec);
+  fs::remove(fs::path(settings_.projectDir) / "MevlorPack.dpk", ec);
+}
+
+bool Run::OpenProcedureList() {
+  const std::string path = settings_.outputDir + "/proflst.asc";
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    TUTF8Stream old(path, 0);
+    std::string line;
+    while (old.IOResult == 0 && !old.Eof()) {
+      old.ReadLn(line);
+      if (auto entry = ParseProcedureListLine(line)) {
+        if (run_.previous.size() < 65500) run_.previous.push_back(PreviousEntryFrom(*entry));
+      }
+    }
+    fs::remove(path, ec);
+  }
+  list_ = std::make_unique<TUTF8Stream>(path, 1);
+  list_->WriteLn(FirstProcedureListEntry(options_.instrument.classLibrary, settings_.shownOutputDir));
+  if (list_->Save() != 0 || !fs::exists(path, ec)) {
+    log_.AddLine("*** Directory does not exist: " + settings_.outputDir);
+    if (settings_.shownOutputDir != settings_.outputDir) {
+      log_.AddLine("   (" + settings_.shownOutputDir + ")");
+    }
+    list_.reset();
+    return false;
+  }
+  log_.AddLine("Output directory for Delphi and Zantrovel (from project file) :");
+  log_.AddLine("   " + settings_.outputDir);
+  if (settings_.shownOutputDir != settings_.outputDir) {
+    log_.AddLine("   (" + settings_.shownOutputDir + ")");
+  }
+  log_.AddLine("");
+  run_.list = list_.get();
+  run_.listLines = 1;
+  return true;
+}
+
+ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
+  log_.ResetCounters();
+  excluded_ = request.excludedDirectories;
+  log_.SetNoFilenames(!options_.showLog);
+  run_.stamp = StampNow();
+
+  PrepareRuntimeFiles();
+
+  TDirString projectFiles;
+  projectFiles.SetPackages(options_.packages);
+  projectFiles.SetAttribute(options_.instrument.processWriteProtected ? TDirString::kReadOnly : 0);
+  projectFiles.SetDirectory(settings_.projectDir);
+  if (projectFiles.Names().empty()) {
+    outcome_.status = "No files found";
+    log_.AddLine(outcome_.status);
+    return outcome_;
+  }
+
+  const RunDirectoryList directories = FormRunDirectoryList(request, env_);
+  if (directories.stopped) {
+    outcome_.endedOnError = true;
+    outcome_.status = directories.stopMessage;
+    return outcome_;
+  }
+
+  if (!Cleaning() && !OpenProcedureList()) {
+    outcome_.endedOnError = true;
+    outcome_.status = "Directory does not exist: " + settings_.outputDir;
+    return outcome_;
+  }
+
+  log_.AddLine(Cleaning() ? " Cleaning:" : " Profiling:");
+  log_.AddLine("===========");
+  outcome_.success = true;
+
+  for (const RunDirectory& directory : directories.directories) {
+    if (ended_) break;
+    log_.AddFileName("Directory: " + directory.path);
+    HandleFiles(directory.path, directory.files, false);
+    ++directoryIndex_;
+  }
+  if (!ended_ && !extraFiles_.empty()) {
+    log_.AddLine("Processing files from the Uses-statement of the DPR-file now.");
+    log_.AddLine("These files will not be cleaned later!");
+    log_.AddLine("They are not found in the search path!");
+    log_.SetNoFilenames(false);
+    for (const std::string& path : std::vector<std::string>(extraFiles_)) {
+      if (ended_) break;
+      const fs::path p(path);
+      HandleFile(p.parent_path().string(), p.filename().string(), true);
+    }
+  }
+
+  if (Cleaning()) {
+    DeleteRequestedFiles();
+  } else {
+    if (list_) {
+      if (int rc = list_->Save(); rc != 0) {
+        log_.AddLine("*** Can not write " + settings_.outputDir + "/proflst.asc (error " +
+                     std::to_string(rc) + ")");
+      }
+    }
+    WriteRunOptions();
+    if (run_.threadsUsed && !options_.threads) {
+      log_.AddLine("");
+      log_.AddLine("*** If your application contains threads, you should");
+      log_.AddLine("*** check the option \"Testee contains threads\" !!!");
+      log_.AddLine("*** Otherwise the results might be wrong.");
+    }
+  }
+
+  outcome_.instrumented = run_.instrumentedCount;
+  std::string status = " " + std::to_string(run_.instrumentedCount) + "  methods instrumented !";
+  const int errors = log_.ErrorCount() + log_.WarningCount();
+  if (errors > 0) status += " No of errors/warnings: " + std::to_string(errors);
+  if (!Cleaning() && run_.consoleFlag && !options_.noOnlineWindow &&
+      (options_.onTop || options_.autostart == 0)) {
+    log_.AddLine("");
+    log_.AddLine("*** Online operation window NOT possible for Console applications !!!");
+  }
+  log_.AddLine("");
+  if (!status_.empty()) log_.AddLine(status_);
+  log_.AddLine(status);
+  outcome_.status = status_.empty() ? status : status_;
+  log_.RunFinished();
+  return outcome_;
+}
+
+void Run::HandleFiles(const std::string& directory, std::vector<std::string> names, bool extraFiles) {
+  if (fileCount_ == 0 && !extraFiles) {
+    // The list puts the project files first, the main program leading.
+    programCount_ = 0;
+    while (programCount_ < names.size() && ContainsUpper(names[programCount_], ".DPR")) ++programCount_;
+  }
+  for (const std::string& name : names) {
+    if (ended_) return;
+    if (log_.AbortRequested()) {
+      End("*** Aborted by the user");
+      log_.AddLine(status_);
+      return;
+    }
+    if (!HandleFile(directory, name, extraFiles)) return;
+  }
+}
+
+bool Run::HandleFile(const std::string& directory, const std::string& name, bool extraFile) {
+  ++fileCount_;
+  const std::string path = directory + "/" + name;
+  const std::string upper = ToUpperAscii(name);
+  // The interface units are the runtime's, never the project's.
+  if (IsInterfaceSource(name)) return true;
+  if (!Cleaning() && (upper == "RTLVCLOPTIMIZE.PAS" || upper == "VCLFIXPACK.PAS" ||
+                      upper.find("FASTMM") != std::string::npos)) {
+    log_.AddLine("*** " + path + " can not be instrumented");
+    return true;
+  }
+  if (!extraFile && directoryIndex_ > 0 && upper.find(".DPR") != std::string::npos) return true;
+  if (extraFile || static_cast<std::size_t>(fileCount_) > programCount_) {
+    const std::string key = ToUpperAscii(fs::path(path).lexically_normal().string());
+    std::erase_if(extraFiles_, [&](const std::string& e) { return ToUpperAscii(e) == key; });
+  }
+
+  // Read test: the first two lines.
+  std::string first;
+  std::string second;
+  std::uintmax_t size = 0;
+  {
+    std::error_code ec;
+    size = fs::file_size(path, ec);
+    TTextStream reader(path, TTextStream::kReaderMode);
+    if (ec || (reader.IOResult != 0 && reader.IOResult != TTextStream::kUtf16BigEndian)) {
+      End("*** File " + name + " can not be opened");
+      log_.AddLine(status_);
+      return false;
+    }
+    if (reader.IOResult == 0) {
+      if (!reader.Eof()) reader.ReadLn(first);
+      if (!reader.Eof()) reader.ReadLn(second);
+    }
+  }
+  const bool diskSpace = DiskSpaceFor(directory, size, fileCount_);
+  if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) return true;
+  if (Cleaning()) {
+    auto header = [](const std::string& line) {
+      return line.find("{$IFDEF PROFILE}") != std::string::npos &&
+             line.find("{$WARNINGS OFF} {$ENDIF }") != std::string::npos;
+    };
+    if (!header(first) && !header(second)) return true;
+  }
+  if (!diskSpace) {
+    End("Not enough free disk space");
+    log_.AddLine("*** Error: Not enough free disk space");
+    log_.AddLine("*** File : " + path);
+    return false;
+  }
+  if (!ProcessOneFile(path, name)) return false;
+  if (fileCount_ == 1 && !Cleaning() && FileKindOf(path) == FileKind::Program) BuildExtraFiles();
+  return true;
+}
+
+bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
+  log_.AddFileName("   --- " + name);
+  log_.ShowEnd();
+  int result;
+  if (Cleaning()) {
+    result = CleanFile(path, options_.instrument, log_);
+  } else {
+    result = InstrumentFile(path, fileCount_ == 1, options_.instrument, run_, log_);
+  }
+  switch (result) {
+    case kFileDone:
+    case kFileAborted:  // the reason is in the log; the file stays as it was
+      return true;
+    case kFileLeftAsItWas:
+    case kFileWriteProtected:
+      log_.DeleteLast();
+      return true;
+    case kFileRejectedEncoding:
+      log_.AddLine("*** UCS 2 Big Endian not supported: " + name);
+      return true;
+    case kFileNumberLimit: {
+      // Old probes would carry numbers that are no longer in the list.
+      log_.DeleteLast();
+      CleanFile(path, options_.instrument, log_);
+      End("*** More than 65500 procedures, not all files have been instrumented !");
+      log_.AddLine(status_);
+      log_.AddLine("*** Therefore, measurement results are not available for all procedures.");
+      log_.AddLine("*** Run times may contain times of uninstrumented child procedures.");
+      return false;
+    }
+    case -EEXIST:
+      End("*** Error at renaming of " + name);
+      log_.AddLine(status_);
+      return false;
+    default:
+      End("*** Error " + std::to_string(result) + " at: " + name);
+      log_.AddLine(status_);
+      return false;
+  }
+}
+
+void Run::BuildExtraFiles() {
+  const std::string& uses = run_.collectedUses;
+  std::size_t start = 0;
+  while (start <= uses.size()) {
+    std::size_t comma = uses.find(',', start);
+    if (comma == std::string::npos) comma = uses.size();
+    const std::string entry = uses.substr(start, comma - start);
+    start = comma + 1;
+    const std::size_t in = ToUpperAscii(entry).find(" IN");
+    if (in == std::string::npos) continue;
+    const std::size_t open = entry.find('\'', in + 3);
+    if (open == std::string::npos) continue;
+    const std::size_t close = entry.find('\'', open + 1);
+    if (close == std::string::npos) continue;
+    std::string file = ExpandEnvironmentMacros(entry.substr(open + 1, close - open - 1), env_);
+    std::replace(file.begin(), file.end(), '\\', '/');
+    fs::path p(file);
+    if (p.is_relative()) p = fs::path(settings_.projectDir) / p;
+    const std::string full = p.lexically_normal().string();
+    if (!settings_.ideRootDir.empty()) {
+      const std::string root = ToUpperAscii(settings_.ideRootDir);
+      const std::string fullUpper = ToUpperAscii(full);
+      bool underIde = false;
+      for (const char* sub : {"/LIB", "/SOURCE", "/OCX", "/OBJREPOS"}) {
+        if (fullUpper.starts_with(root + sub)) underIde = true;
+      }
+      if (underIde) continue;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) continue;
+    if (!options_.instrument.processWriteProtected && IsReadOnlyFile(full)) continue;
+    const std::string key = ToUpperAscii(full);
+    if (std::any_of(extraFiles_.begin(), extraFiles_.end(),
+                    [&](const std::string& e) { return ToUpperAscii(e) == key; })) {
+      continue;
+    }
+    extraFiles_.push_back(full);
+  }
+}
+
+void Run::DeleteRequestedFiles() {
+  std::vector<std::string> doomed;
+  if (options_.deleteResults && settings_.resultsFile.size() > 3) {
+    const std::string base = settings_.resultsFile.substr(0, settings_.resultsFile.size() - 3);
+    for (const char* ext : {"txt", "tx2", "tx3", "nev", "swo"}) doomed.push_back(base + ext);
+  }
+  if (options_.deleteSystemFiles) {
+    doomed.push_back(settings_.outputDir + "/proflst.asc");
+    doomed.push_back(settings_.outputDir + "/profile.ini");
+  }
+  if (options_.deleteHistory) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(settings_.outputDir, ec)) {
+      if (ToUpperAscii(entry.path().extension().string()) != ".HST") continue;
+      if (!entry.is_regular_file(ec) || IsReadOnlyFile(entry.path().string())) continue;
+      doomed.push_back(entry.path().string());
+    }
+  }
+  for (const std::string& path : doomed) {
+    std::error_code ec;
+    if (fs::remove(path, ec)) log_.AddFileName("Deleted " + path);
+  }
+}
+
+void Run::WriteRunOptions() {
+  IniFile ini(settings_.runOptionsFile);
+  auto flag = [&](std::string_view key, bool on) { ini.WriteString(kSection, key, on ? "1" : "0"); };
+  if (ini.ReadString(kSection, "SCREEN-X", "-1") != "-1") {
+    ini.WriteString(kSection, "SCREEN-X", "-1");
+    ini.WriteString(kSection, "SCREEN-Y", "-1");
+  }
+  flag("PMR", false);
+  flag("INHERITED", options_.countInherited);
+  flag("LIBPATH", false);
+  flag("MULTIDLL", options_.multipleProjects);
+  ini.WriteString(kSection, "AUTOSTART", std::to_string(options_.autostart));
+  flag("THREADS", options_.threads);
+  flag("MAINTHREADONLY", options_.mainThreadOnly && options_.threads);
+  flag("MINIMAX", options_.minMax);
+  flag("DEACTIVATE", options_.deactivate);
+  flag("DEACTANDDEL", false);
+  flag("ONTOP", options_.onTop);
+  flag("BACKUP", options_.backup);
+  flag("CALLGRAPH", options_.callGraph);
+  ini.WriteString(kSection, "RTLIB",
+                  std::to_string(options_.instrument.classLibrary == ClassLibrary::Vcl ? 0 : 1));
+  flag("PACKAGES", options_.packages && settings_.versionCode >= 7);
+  ini.WriteString(kSection, "EXCLUDE", excluded_);
+  // Options the instrumentation read, so the next run starts from them.
+  flag("LOCAL", options_.instrument.localProcedures);
+  flag("INITIALIZATION", options_.instrument.initializationFinalization);
+  flag("ASSEMBLER", options_.instrument.assembler);
+  flag("OPTIMIZE", options_.instrument.permitOptimisation);
+  flag("KEEPTIME", options_.instrument.keepFileDates);
+  flag("WRPROTECT", options_.instrument.processWriteProtected);
+  flag("NOONOPWIN", options_.noOnlineWindow);
+  if (int rc = ini.WriteString(kSection, "PROFDATE", std::to_string(run_.stamp)); rc != 0) {
+    log_.AddLine("*** Can not write " + settings_.runOptionsFile + " (error " + std::to_string(rc) + ")");
+  }
+}
+
+}  // namespace
+
+ProjectRunOutcome RunProject(RunMode mode, const ProjectSettings& settings,
+                             const RunDirectoryRequest& directories, const MacroEnvironment& env,
+                             const ProjectRunOptions& options, RunLog& log) {
+  Run run(mode, settings, env, options, log);
+  return run.Execute(directories);
+}
+
+}  // namespace kv

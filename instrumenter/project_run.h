@@ -1,0 +1,62 @@
+#pragma once
+// A run over a whole project: instruments every source file for profiling,
+// or cleans them again. It prepares the output directory (runtime libraries,
+// procedure list), walks the run's directories and files, rewrites each file
+// through its backup name, stops on hard errors, writes the run options and
+// reports every step in the log.
+#include <string>
+#include <vector>
+
+#include "instrumenter/instrument_options.h"
+#include "project/macro_expansion.h"
+#include "project/project_settings.h"
+#include "project/run_directory_list.h"
+
+namespace kv {
+
+class RunLog;
+
+enum class RunMode { Profiling = 0, Cleaning = 1 };
+
+struct ProjectRunOptions {
+  InstrumentOptions instrument;  // also read by cleaning: dates, write-protected files
+  bool showLog = true;           // "Show log": file-name lines are shown
+  bool packages = false;         // "Packages"
+  bool multipleProjects = false; // "Program + DLL's / Mult. DLL's"
+  // Run options of the profiled program.
+  bool countInherited = false;   // "Count inherited calls for caller"
+  bool threads = false;          // "Testee contains threads"
+  bool mainThreadOnly = false;   // "Main thread only"
+  bool minMax = false;           // "Evaluate min. / max. runtimes"
+  bool deactivate = false;       // "Deact. methods consuming < 1µs"
+  bool onTop = false;            // "Online operation window on top"
+  bool noOnlineWindow = false;   // "No Online operation window"
+  bool backup = false;           // "Store a copy of result files"
+  bool callGraph = true;         // "Generate data for call graphs"
+  int autostart = 1;             // 1 at program start, 0 by API call, 2 by selected methods
+  // Cleaning.
+  bool deleteResults = false;      // "Delete measurement result files"
+  bool deleteSystemFiles = false;  // "Delete proflst.asc and profile.ini"
+  bool deleteHistory = false;      // "Delete measurement history files"
+  // Where the runtime libraries and the interface unit sources are.
+  std::string supportDir;
+};
+
+struct ProjectRunOutcome {
+  bool success = false;      // the directory walk began and nothing ended it early
+  bool endedOnError = false; // an ending condition stopped the run
+  int instrumented = 0;
+  std::string status;        // the closing status line
+};
+
+// The files a profiling run copies and a cleaning run deletes.
+std::vector<std::string> RuntimeFileNames();
+std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages);
+
+// Runs `mode` over the project read as `settings`. `directories` forms the
+// run's directory list; problems are reported through `env`.
+ProjectRunOutcome RunProject(RunMode mode, const ProjectSettings& settings,
+                             const RunDirectoryRequest& directories, const MacroEnvironment& env,
+                             const ProjectRunOptions& options, RunLog& log);
+
+}  // namespace kv
