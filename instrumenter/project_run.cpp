@@ -10,6 +10,7 @@
 
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
+#include "common/message_box.h"
 #include "common/utf8_stream.h"
 #include "instrumenter/file_cleaning.h"
 #include "instrumenter/file_instrumenter.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr std::string_view kSection = "PROFILER";
 
 // Every interface unit source a run may have put into the project directory.
-bool IsInterfaceSource(const std::string& name) {
+bool IsInterfaceSource(std::string_view name) {
   const std::string upper = ToUpperAscii(name);
   return upper == "MEVLOR.PAS" || upper == "MEVLORC.PAS" || upper == "MEVLORF.PAS" ||
          upper == "MEVLORBODY.INC" || upper == "MEVLORPACK.DPK";
@@ -193,7 +194,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   projectFiles.SetPackages(options_.packages);
   projectFiles.SetAttribute(options_.instrument.processWriteProtected ? TDirString::kReadOnly : 0);
   projectFiles.SetDirectory(settings_.projectDir);
-  if (projectFiles.Names().empty()) {
+  if (std::all_of(projectFiles.Names().begin(), projectFiles.Names().end(), IsInterfaceSource)) {
     outcome_.status = "No files found";
     log_.AddLine(outcome_.status);
     return outcome_;
@@ -249,9 +250,17 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
       log_.AddLine("*** If your application contains threads, you should");
       log_.AddLine("*** check the option \"Testee contains threads\" !!!");
       log_.AddLine("*** Otherwise the results might be wrong.");
+      ShowMessageBox(
+          "If your application contains threads, you should\n"
+          "check the option \"Testee contains threads\" !!!\nOtherwise the results might be wrong.",
+          kButtonsOk, kIconWarning);
     }
   }
 
+  if (log_.ErrorCount() > 0) {
+    log_.ShowEnd();
+    ShowMessageBox("See Log for Warnings !!!", kButtonsOk, kIconWarning);
+  }
   outcome_.instrumented = run_.instrumentedCount;
   std::string status = " " + std::to_string(run_.instrumentedCount) + "  methods instrumented !";
   const int errors = log_.ErrorCount() + log_.WarningCount();
@@ -369,6 +378,11 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
       log_.AddLine(status_);
       log_.AddLine("*** Therefore, measurement results are not available for all procedures.");
       log_.AddLine("*** Run times may contain times of uninstrumented child procedures.");
+      ShowMessageBox(
+          "More than 65500 procedures, not all files have been instrumented !\n"
+          "Therefore, measurement results are not available for all procedures.\n"
+          "Run times may contain times of uninstrumented child procedures.",
+          kButtonsOk, kIconWarning);
       return false;
     }
     case -EEXIST:

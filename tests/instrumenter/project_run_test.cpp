@@ -1,0 +1,236 @@
+// Whole-project runs on a scratch project: what a profiling run writes and
+// copies, which files it takes, where it stops, and that cleaning gives the
+// sources back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "instrumenter/project_run.h"
+#include "stream_test_support.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MemoryRunLog;
+using testing_support::ScratchDirTest;
+
+const std::string kMain =
+    "program Main;\r\n\r\nuses\r\n  SysUtils,\r\n  Calc in 'Calc.pas';\r\n\r\n"
+    "procedure Hello;\r\nbegin\r\n  WriteLn(Twice(2));\r\nend;\r\n\r\nbegin\r\n  Hello;\r\nend.\r\n";
+const std::string kCalc =
+    "unit Calc;\r\n\r\ninterface\r\n\r\nfunction Twice(X: Integer): Integer;\r\n\r\n"
+    "implementation\r\n\r\nfunction Half(X: Integer): Integer;\r\nbegin\r\n  Result := X div 2;\r\nend;\r\n\r\n"
+    "function Twice(X: Integer): Integer;\r\nbegin\r\n  Result := Half(X * 4);\r\nend;\r\n\r\nend.\r\n";
+
+class ProjectRunTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    project_ = (dir_ / "proj").string();
+    fs::create_directories(project_);
+    fs::create_directories(dir_ / "support");
+    for (const char* name : {"libquelmar64.so", "libdorvanic64.so", "Mevlor.pas", "MevlorBody.inc"}) {
+      Put(std::string("support/") + name, std::string("// ") + name + "\n");
+    }
+    options_.supportDir = (dir_ / "support").string();
+    settings_.projectFile = project_ + "/Main.dpr";
+    settings_.projectDir = project_;
+    settings_.projectName = "Main";
+    SetOutputDir(project_);
+    request_.projectDir = project_;
+    request_.projectName = "Main";
+    request_.searchPath = project_;
+  }
+  void SetOutputDir(const std::string& dir) {
+    settings_.outputDir = settings_.shownOutputDir = dir;
+    settings_.runOptionsFile = dir + "/profile.ini";
+    settings_.resultsFile = dir + "/Main.txt";
+  }
+  std::string P(const std::string& name) const { return project_ + "/" + name; }
+  ProjectRunOutcome Run(RunMode mode) {
+    log_.lines.clear();
+    return RunProject(mode, settings_, request_, env_, options_, log_);
+  }
+  bool Logged(const std::string& line) const {
+    return std::find(log_.lines.begin(), log_.lines.end(), line) != log_.lines.end();
+  }
+  static bool Instrumented(const std::string& text) {
+    return text.find("{$IFDEF PROFILE}") != std::string::npos;
+  }
+
+  std::string project_;
+  ProjectSettings settings_;
+  RunDirectoryRequest request_;
+  MacroEnvironment env_;
+  ProjectRunOptions options_;
+  MemoryRunLog log_;
+};
+
+TEST_F(ProjectRunTest, ProfilingPreparesTheOutputAndCleaningGivesEverythingBack) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  options_.threads = true;
+  options_.minMax = true;
+  const ProjectRunOutcome profiled = Run(RunMode::Profiling);
+  EXPECT_TRUE(profiled.success);
+  EXPECT_FALSE(profiled.endedOnError);
+  EXPECT_EQ(profiled.instrumented, 3);
+  EXPECT_EQ(log_.ErrorCount(), 0);
+  const std::vector<std::string> expectedLog = {
+      "Output directory for Delphi and Zantrovel (from project file) :",
+      "   " + project_,
+      "",
+      " Profiling:",
+      "===========",
+      "Directory: " + project_,
+      "   --- Main.dpr",
+      "   --- Calc.pas",
+      "",
+      " 3  methods instrumented !"};
+  EXPECT_EQ(log_.lines, expectedLog);
+  EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
+  EXPECT_TRUE(Instrumented(Contents(P("Calc.pas"))));
+  // The interface unit is the runtime's: copied, never instrumented.
+  EXPECT_EQ(Contents(P("Mevlor.pas")), "// Mevlor.pas\n");
+  EXPECT_EQ(Contents(P("libquelmar64.so")), "// libquelmar64.so\n");
+  EXPECT_TRUE(fs::exists(P("libdorvanic64.so")));
+  const std::string list = Contents(P("proflst.asc"));
+  EXPECT_EQ(list.rfind("1,Mevlor-Application.Process/HandleMessages;" + project_ + "/Mevlor.pas;357\r\n", 0), 0u)
+      << list;
+  EXPECT_NE(list.find(",Main-Hello;"), std::string::npos) << list;
+  EXPECT_NE(list.find(",Calc-Half;"), std::string::npos) << list;
+  EXPECT_NE(list.find(",Calc-Twice;"), std::string::npos) << list;
+  const std::string ini = Contents(P("profile.ini"));
+  for (const char* key : {"PMR=0", "THREADS=1", "MINIMAX=1", "AUTOSTART=1", "CALLGRAPH=1", "RTLIB=0"}) {
+    EXPECT_NE(ini.find(std::string(key) + "\r\n"), std::string::npos) << key << "\n" << ini;
+  }
+  EXPECT_NE(ini.find("PROFDATE="), std::string::npos);
+
+  Put("proj/Main.txt", "results");
+  options_.deleteResults = true;
+  options_.deleteSystemFiles = true;
+  const ProjectRunOutcome cleaned = Run(RunMode::Cleaning);
+  EXPECT_TRUE(cleaned.success);
+  EXPECT_EQ(log_.ErrorCount(), 0);
+  EXPECT_TRUE(Logged(" Cleaning:"));
+  EXPECT_TRUE(Logged("Deleted " + project_ + "/Main.txt"));
+  EXPECT_TRUE(Logged("Deleted " + project_ + "/proflst.asc"));
+  EXPECT_EQ(Contents(P("Main.dpr")), kMain);
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  for (const char* gone : {"Mevlor.pas", "MevlorBody.inc", "libquelmar64.so", "libdorvanic64.so",
+                           "proflst.asc", "profile.ini", "Main.txt"}) {
+    EXPECT_FALSE(fs::exists(P(gone))) << gone;
+  }
+}
+
+TEST_F(ProjectRunTest, OnlyTheMainProgramUnlessSeveralAreAsked) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  const std::string other = "program Other;\r\nuses SysUtils;\r\nprocedure P;\r\nbegin\r\nend;\r\nbegin\r\n  P;\r\nend.\r\n";
+  const std::string lib = "library Lib;\r\nprocedure Q;\r\nbegin\r\nend;\r\nbegin\r\nend.\r\n";
+  Put("proj/Other.dpr", other);
+  Put("proj/Lib.dpr", lib);
+  Run(RunMode::Profiling);
+  EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
+  EXPECT_EQ(Contents(P("Other.dpr")), other);
+  EXPECT_EQ(Contents(P("Lib.dpr")), lib);
+
+  request_.multipleProjects = true;
+  options_.multipleProjects = true;
+  Run(RunMode::Profiling);
+  EXPECT_TRUE(Instrumented(Contents(P("Lib.dpr"))));
+  EXPECT_EQ(Contents(P("Other.dpr")), other);
+  EXPECT_FALSE(Logged("   --- Other.dpr"));
+}
+
+TEST_F(ProjectRunTest, OptedOutAndUninstrumentedFilesAreLeftAlone) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  const std::string optedOut = "//PROFILE-NO\r\n" + kCalc;
+  Put("proj/Quiet.pas", optedOut);
+  Put("proj/FastMM4.pas", kCalc);
+  Run(RunMode::Profiling);
+  EXPECT_EQ(Contents(P("Quiet.pas")), optedOut);
+  EXPECT_EQ(Contents(P("FastMM4.pas")), kCalc);
+  EXPECT_TRUE(Logged("*** " + P("FastMM4.pas") + " can not be instrumented"));
+  EXPECT_EQ(log_.ErrorCount(), 1);
+
+  // Never instrumented, in LF lines: cleaning must not even rewrite it.
+  const std::string plain = "unit Plain;\ninterface\nimplementation\nend.\n";
+  Put("proj/Plain.pas", plain);
+  Run(RunMode::Cleaning);
+  EXPECT_EQ(Contents(P("Plain.pas")), plain);
+  EXPECT_FALSE(Logged("   --- Plain.pas"));
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  EXPECT_EQ(Contents(P("FastMM4.pas")), kCalc);
+}
+
+TEST_F(ProjectRunTest, UsesClauseFilesOutsideTheSearchPathComeLast) {
+  std::string main = kMain;
+  main.replace(main.find("Calc in 'Calc.pas'"), 18, "Calc in '../ext/Calc.pas'");
+  Put("proj/Main.dpr", main);
+  fs::create_directories(dir_ / "ext");
+  const std::string calc = Put("ext/Calc.pas", kCalc);
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_EQ(outcome.instrumented, 3);
+  const auto at = std::find(log_.lines.begin(), log_.lines.end(),
+                            "Processing files from the Uses-statement of the DPR-file now.");
+  ASSERT_NE(at, log_.lines.end());
+  EXPECT_EQ(*(at + 1), "These files will not be cleaned later!");
+  EXPECT_EQ(*(at + 2), "They are not found in the search path!");
+  EXPECT_EQ(*(at + 3), "   --- Calc.pas");
+  EXPECT_TRUE(Instrumented(Contents(calc)));
+  Run(RunMode::Cleaning);
+  EXPECT_TRUE(Instrumented(Contents(calc)));
+}
+
+TEST_F(ProjectRunTest, KeptDatesGrowTwoSecondsPerRunAndCleaningRestoresThem) {
+  Put("proj/Main.dpr", kMain);
+  const std::string calc = Put("proj/Calc.pas", kCalc);
+  const auto original = fs::last_write_time(calc);
+  options_.instrument.keepFileDates = true;
+  Run(RunMode::Profiling);
+  Run(RunMode::Profiling);
+  EXPECT_EQ(fs::last_write_time(calc) - original, std::chrono::seconds(4));
+  EXPECT_NE(Contents(calc).find("TIME=2"), std::string::npos);
+  Run(RunMode::Cleaning);
+  EXPECT_EQ(Contents(calc), kCalc);
+  EXPECT_EQ(fs::last_write_time(calc), original);
+}
+
+TEST_F(ProjectRunTest, HardErrorsEndTheRunWithTheSourcesIntact) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  SetOutputDir(project_ + "/missing");
+  ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.endedOnError);
+  EXPECT_TRUE(Logged("*** Directory does not exist: " + project_ + "/missing"));
+  EXPECT_EQ(Contents(P("Main.dpr")), kMain);
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+
+  // A backup left by an earlier run is never overwritten.
+  SetOutputDir(project_);
+  Put("proj/Calc.pas_SAV", "older");
+  outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.endedOnError);
+  EXPECT_FALSE(outcome.success);
+  EXPECT_TRUE(Logged("*** Error at renaming of Calc.pas"));
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  EXPECT_EQ(Contents(P("Calc.pas_SAV")), "older");
+}
+
+TEST_F(ProjectRunTest, ProjectDirectoryWithoutSourcesIsNoRun) {
+  Put("proj/readme.txt", "nothing here");
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_FALSE(outcome.success);
+  EXPECT_EQ(outcome.status, "No files found");
+  EXPECT_FALSE(fs::exists(P("proflst.asc")));
+}
+
+}  // namespace
+}  // namespace kv
