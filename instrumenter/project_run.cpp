@@ -14,6 +14,7 @@
 #include "common/utf8_stream.h"
 #include "instrumenter/file_cleaning.h"
 #include "instrumenter/file_instrumenter.h"
+#include "instrumenter/file_pair.h"
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
@@ -91,6 +92,7 @@ class Run {
 
  private:
   bool Cleaning() const { return mode_ == RunMode::Cleaning; }
+  int RestoreOrphanedBackups(const RunDirectoryList& directories);
   void PrepareRuntimeFiles();
   bool OpenProcedureList();
   void HandleFiles(const std::string& directory, std::vector<std::string> names, bool extraFiles);
@@ -147,6 +149,29 @@ void Run::PrepareRuntimeFiles() {
   fs::remove(fs::path(settings_.projectDir) / "MevlorPack.dpk", ec);
 }
 
+// A run that was killed between renaming a file to its backup name and
+// writing the new file leaves only the backup: the next run puts it back.
+int Run::RestoreOrphanedBackups(const RunDirectoryList& directories) {
+  int restored = 0;
+  for (const RunDirectory& directory : directories.directories) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory.path, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() <= 4 || !name.ends_with("_SAV")) continue;
+      const fs::path original = entry.path().parent_path() / name.substr(0, name.size() - 4);
+      const std::string ext = ToUpperAscii(original.extension().string());
+      if (ext != ".PAS" && ext != ".DPR" && ext != ".DPK" && ext != ".INC") continue;
+      std::error_code missing;
+      if (fs::exists(fs::symlink_status(original, missing)) || !entry.is_regular_file(ec)) continue;
+      if (::rename(entry.path().c_str(), original.c_str()) != 0) continue;
+      log_.AddLine("Restored " + original.string() + " from its backup (an earlier run did not finish)");
+      log_.CountWarning();
+      ++restored;
+    }
+  }
+  return restored;
+}
+
 bool Run::OpenProcedureList() {
   const std::string path = settings_.outputDir + "/proflst.asc";
   std::error_code ec;
@@ -200,7 +225,13 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
     return outcome_;
   }
 
-  const RunDirectoryList directories = FormRunDirectoryList(request, env_);
+  RunDirectoryList directories = FormRunDirectoryList(request, env_);
+  if (!directories.stopped && RestoreOrphanedBackups(directories) > 0) {
+    // The restored files join the lists; problems were reported the first time.
+    MacroEnvironment quiet = env_;
+    quiet.report = nullptr;
+    directories = FormRunDirectoryList(request, quiet);
+  }
   if (directories.stopped) {
     outcome_.endedOnError = true;
     outcome_.status = directories.stopMessage;
@@ -388,6 +419,8 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
     case -EEXIST:
       End("*** Error at renaming of " + name);
       log_.AddLine(status_);
+      log_.AddLine("   (" + BackupName(path) +
+                   " exists: an earlier run did not finish; compare the two, keep one)");
       return false;
     default:
       End("*** Error " + std::to_string(result) + " at: " + name);
