@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
-# The main job on the bundled demo project, as far as it exists today: the
-# instrumenting and measuring road is still being built, so this shows how the
-# scanner reads the demo's sources under its Debug defines, and that the demo
-# builds and runs with Free Pascal.
+# The main job on the bundled demo project, on a scratch copy: instrument it
+# for profiling, build it with Free Pascal, run it (the result files appear
+# beside it), clean the sources again, and show the ranked tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --build build --target korvantis-cli
-cli=build/cli/korvantis-cli
-demo=examples/demo
+[[ -f build/build.ninja ]] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target korvantis-cli quelmar64 dorvanic64 korvantis-runtime-files
+cli=$PWD/build/cli/korvantis-cli
+work=build/demo
+rm -rf "$work" && mkdir -p "$work"
+cp -r examples/demo/. "$work"/
+cd "$work"
 
-echo "== How Korvantis reads the demo's sources (defines: DEBUG MSWINDOWS) =="
-"$cli" scan --define "DEBUG MSWINDOWS" "$demo/Demo.dpr" "$demo/Sorting.pas"
-"$cli" scan --summary --define "DEBUG MSWINDOWS" "$demo"/*.pas "$demo"/*.inc
+echo "== korvantis-cli profile Demo.dpr =="
+"$cli" profile --yes --threads Demo.dpr
 
 echo
-echo "== The demo built with fpc -Mdelphi and run (not yet instrumented) =="
-out=build/demo
-rm -rf "$out" && mkdir -p "$out"
-cp "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc "$out"/
-(cd "$out" && fpc -Mdelphi -O2 -vw Demo.dpr >fpc.log 2>&1 || { cat fpc.log; exit 1; })
-"$out/Demo"
+echo "== fpc -Mdelphi -dPROFILE Demo.dpr =="
+mkdir -p units
+fpc -Mdelphi -dPROFILE -O2 -FUunits -Fu. Demo.dpr > fpc.log 2>&1 || { cat fpc.log; exit 1; }
+echo "built $PWD/Demo"
+
+echo
+echo "== ./Demo =="
+./Demo
+ls Demo.txt Demo.tx2 Demo.tx3 Demo.nev
+
+echo
+echo "== korvantis-cli clean Demo.dpr =="
+"$cli" clean --yes Demo.dpr
+for f in ../../examples/demo/*.dpr ../../examples/demo/*.pas ../../examples/demo/*.inc; do
+  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$(basename "$f")") ||
+    { echo "$(basename "$f") differs from the original" >&2; exit 1; }
+done
+echo "every source is as it was (line ends aside)"
+
+echo
+echo "== korvantis-cli report Demo.txt =="
+"$cli" report Demo.txt
