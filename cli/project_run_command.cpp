@@ -62,6 +62,8 @@ constexpr const char* kProfileHelp =
     "  --no-online-window     no online operation window                 (NOONOPWIN)\n"
     "  --backup               store a copy of result files               (BACKUP)\n"
     "  --activate WHEN        start, api or methods                      (AUTOSTART)\n"
+    "  --stamp N              the stamp of every probe (0 to 65535; default: from\n"
+    "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
@@ -211,6 +213,12 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       else if (v == "api") options.autostart = 0;
       else if (v == "methods") options.autostart = 2;
       else return usage("--activate takes start, api or methods");
+    } else if (profiling && a == "--stamp") {
+      if (!value(v)) return usage("--stamp needs a value");
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), options.stamp);
+      if (ec != std::errc() || p != v.data() + v.size() || options.stamp < 0 || options.stamp > 65535) {
+        return usage("--stamp takes a number from 0 to 65535");
+      }
     } else if (!profiling && a == "--delete-results") {
       options.deleteResults = true;
     } else if (!profiling && a == "--delete-system") {

@@ -211,7 +211,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   log_.ResetCounters();
   excluded_ = request.excludedDirectories;
   log_.SetNoFilenames(!options_.showLog);
-  run_.stamp = StampNow();
+  run_.stamp = options_.stamp >= 0 ? static_cast<std::uint16_t>(options_.stamp) : StampNow();
 
   PrepareRuntimeFiles();
 

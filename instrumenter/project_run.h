@@ -38,6 +38,8 @@ struct ProjectRunOptions {
   bool deleteResults = false;      // "Delete measurement result files"
   bool deleteSystemFiles = false;  // "Delete proflst.asc and profile.ini"
   bool deleteHistory = false;      // "Delete measurement history files"
+  // The stamp of every probe; negative: from the time of day.
+  int stamp = -1;
   // Where the runtime libraries and the interface unit sources are.
   std::string supportDir;
 };

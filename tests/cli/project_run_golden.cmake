@@ -1,0 +1,42 @@
+# Copies FILES from SOURCE_DIR into a fresh WORKDIR, runs CLI with ARGS there
+# (and then with ARGS2 when given), standard input empty, and compares "exit
+# code + output" of each run, the files present, the procedure list, the run
+# options and the sources (the work
+# directory shown as <DIR>, line ends as LF) with EXPECTED.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+foreach(f ${FILES})
+  file(COPY ${SOURCE_DIR}/${f} DESTINATION ${WORKDIR})
+endforeach()
+set(actual "")
+foreach(run ARGS ARGS2)
+  if(NOT "${${run}}" STREQUAL "")
+    execute_process(COMMAND ${CLI} ${${run}}
+      WORKING_DIRECTORY ${WORKDIR} INPUT_FILE /dev/null
+      OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+    string(APPEND actual "exit ${rc}\n${out}${err}")
+  endif()
+endforeach()
+file(GLOB present RELATIVE ${WORKDIR} ${WORKDIR}/*)
+list(SORT present)
+string(APPEND actual "==== files: ${present}\n")
+if(EXISTS ${WORKDIR}/proflst.asc)
+  file(READ ${WORKDIR}/proflst.asc list)
+  string(APPEND actual "==== proflst.asc\n${list}")
+endif()
+if(EXISTS ${WORKDIR}/profile.ini)
+  file(READ ${WORKDIR}/profile.ini ini)
+  string(APPEND actual "==== profile.ini\n${ini}")
+endif()
+foreach(f ${FILES})
+  file(READ ${WORKDIR}/${f} text)
+  string(APPEND actual "==== ${f}\n${text}")
+endforeach()
+string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
+string(REPLACE "\r\n" "\n" actual "${actual}")
+file(READ ${EXPECTED} expected)
+if(NOT actual STREQUAL expected)
+  file(WRITE ${ACTUAL} "${actual}")
+  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
+  message(FATAL_ERROR "output differs from ${EXPECTED}")
+endif()
