@@ -234,3 +234,33 @@ TEST_F(ProjectRunTest, ProjectDirectoryWithoutSourcesIsNoRun) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ProjectRunTest, RejectedEncodingsAndReadOnlyFilesAreLeftIntact) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  const std::string bigEndian = std::string("\xFE\xFF\0u\0n\0i\0t", 10);
+  Put("proj/Wide.pas", bigEndian);
+  const std::string locked = Put("proj/Locked.pas", "unit Locked;\r\ninterface\r\nimplementation\r\n"
+                                                    "procedure L;\r\nbegin\r\nend;\r\nend.\r\n");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_TRUE(Logged("*** UCS 2 Big Endian not supported: Wide.pas"));
+  EXPECT_EQ(Contents(P("Wide.pas")), bigEndian);
+  EXPECT_FALSE(Instrumented(Contents(locked)));
+  EXPECT_TRUE(Instrumented(Contents(P("Calc.pas"))));  // the run went on
+
+  options_.instrument.processWriteProtected = true;
+  request_.processReadOnly = true;
+  Run(RunMode::Profiling);
+  EXPECT_TRUE(Instrumented(Contents(locked)));
+  struct stat st {};
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
+}  // namespace
+}  // namespace kv
