@@ -15,6 +15,7 @@
 #include "common/ini_file.h"
 #include "common/message_box.h"
 #include "instrumenter/project_run.h"
+#include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "project/dproj_options.h"
 #include "project/installed_ide_context.h"
@@ -280,6 +281,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   RunDirectoryRequest directories = RunDirectoryRequestFor(ide, settings);
   // The project's excluded directories, as the main window keeps them.
   directories.excludedDirectories = IniFile(settings.runOptionsFile).ReadString("PROFILER", "EXCLUDE", "");
+  // Directories excluded for every project, as the main window keeps them.
+  directories.globalExcludedDirectories = SettingsStore().Read(setting::kGlobalExclusions);
   directories.processReadOnly = options.instrument.processWriteProtected;
   directories.packages = options.packages;
   directories.multipleProjects = options.multipleProjects;
