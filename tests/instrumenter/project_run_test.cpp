@@ -264,3 +264,23 @@ TEST_F(ProjectRunTest, RejectedEncodingsAndReadOnlyFilesAreLeftIntact) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ProjectRunTest, ActivationMarksOfTheOldListCarryOver) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  // The first entry of a name decides; an unmarked one hides a later mark.
+  Put("proj/proflst.asc",
+      "1,Mevlor-Application.Process/HandleMessages;x;357\r\n"
+      "+7,Calc-Half;x;9\r\n3,Calc-Twice;x;14\r\n+9,Calc-Twice;x;14\r\n+4,Main-Hello;x;7\r\n");
+  Run(RunMode::Profiling);
+  const std::string list = Contents(P("proflst.asc"));
+  EXPECT_NE(list.find("\n+2,Main-Hello;"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n+3,Calc-Half;"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n4,Calc-Twice;"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace kv
