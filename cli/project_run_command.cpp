@@ -53,6 +53,7 @@ constexpr const char* kProfileHelp =
     "  --write-protected      process read-only files                    (WRPROTECT)\n"
     "  --packages             process package files, copy MevlorPack.dpk (PACKAGES)\n"
     "  --multi-dll            all programs and libraries of the directory (MULTIDLL)\n"
+    "  --libpath              also the user part of the IDE library path  (LIBPATH)\n"
     "  --inherited            count inherited calls for the caller       (INHERITED)\n"
     "  --threads              the program contains threads               (THREADS)\n"
     "  --main-thread-only     measure the main thread only               (MAINTHREADONLY)\n"
@@ -76,7 +77,8 @@ constexpr const char* kCleanHelp =
     "and interface unit sources a profiling run copied.\n\n"
     "Options:\n"
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
-    "  --quiet, --write-protected, --packages, --multi-dll   as for profile\n"
+    "  --quiet, --write-protected, --packages, --multi-dll, --libpath   as for\n"
+    "                         profile\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -182,6 +184,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       options.packages = true;
     } else if (a == "--multi-dll") {
       options.multipleProjects = true;
+    } else if (a == "--libpath") {
+      options.profileLibraryPath = true;
     } else if (profiling && a == "--local-procedures") {
       options.instrument.localProcedures = true;
     } else if (profiling && a == "--init-final") {
@@ -286,6 +290,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.processReadOnly = options.instrument.processWriteProtected;
   directories.packages = options.packages;
   directories.multipleProjects = options.multipleProjects;
+  directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
   log.RunFinished();
   return RunExitStatus(log, outcome.endedOnError || !outcome.success);

@@ -100,6 +100,7 @@ class Run {
   // False when the run must end.
   bool HandleFile(const std::string& directory, const std::string& name, bool extraFile);
   bool ProcessOneFile(const std::string& path, const std::string& name);
+  int InstrumentLibraryFile(const std::string& path);
   void BuildExtraFiles();
   void DeleteRequestedFiles();
   void WriteRunOptions();
@@ -125,6 +126,9 @@ class Run {
   std::size_t directoryIndex_ = 0;
   bool ended_ = false;
   std::string excluded_;
+  // Directories of the search path; the rest of the list is the library path.
+  std::vector<std::string> searchPathDirectories_;
+  int projectLastNumber_ = 0;
 };
 
 void Run::PrepareRuntimeFiles() {
@@ -241,6 +245,15 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
     quiet.report = nullptr;
     directories = FormRunDirectoryList(request, quiet);
   }
+  if (!directories.stopped && options_.profileLibraryPath) {
+    RunDirectoryRequest searchOnly = request;
+    searchOnly.profileLibraryPath = false;
+    MacroEnvironment quiet = env_;
+    quiet.report = nullptr;
+    for (const RunDirectory& directory : FormRunDirectoryList(searchOnly, quiet).directories) {
+      searchPathDirectories_.push_back(directory.path);
+    }
+  }
   if (directories.stopped) {
     outcome_.endedOnError = true;
     outcome_.status = directories.stopMessage;
@@ -259,6 +272,13 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
 
   for (const RunDirectory& directory : directories.directories) {
     if (ended_) break;
+    if (!Cleaning() && options_.profileLibraryPath && !run_.countingDown &&
+        std::find(searchPathDirectories_.begin(), searchPathDirectories_.end(), directory.path) ==
+            searchPathDirectories_.end()) {
+      projectLastNumber_ = run_.routineCounter - 1;
+      run_.countingDown = true;
+      run_.routineCounter = kMaxRoutineNumber;
+    }
     log_.AddFileName("Directory: " + directory.path);
     HandleFiles(directory.path, directory.files, false);
     ++directoryIndex_;
@@ -390,14 +410,37 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
   return true;
 }
 
+// Library files are numbered from the top down; a file whose numbers would
+// meet the project's is left as it was, its entries kept out of the list.
+int Run::InstrumentLibraryFile(const std::string& path) {
+  TUTF8Stream entries("", 2);
+  TUTF8Stream* list = run_.list;
+  run_.list = &entries;
+  const int counterBefore = run_.routineCounter;
+  const int countBefore = run_.instrumentedCount;
+  const int linesBefore = run_.listLines;
+  int result = InstrumentFile(path, false, options_.instrument, run_, log_);
+  run_.list = list;
+  if (result == kFileDone && run_.routineCounter < projectLastNumber_) {
+    run_.routineCounter = counterBefore;
+    run_.instrumentedCount = countBefore;
+    run_.listLines = linesBefore;
+    return kFileNumberLimit;
+  }
+  if (result == kFileDone && list != nullptr) list->Write(entries.Content());
+  return result;
+}
+
 bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
   log_.AddFileName("   --- " + name);
   log_.ShowEnd();
   int result;
   if (Cleaning()) {
     result = CleanFile(path, options_.instrument, log_);
-  } else {
+  } else if (!run_.countingDown) {
     result = InstrumentFile(path, fileCount_ == 1, options_.instrument, run_, log_);
+  } else {
+    result = InstrumentLibraryFile(path);
   }
   switch (result) {
     case kFileDone:
@@ -511,7 +554,7 @@ void Run::WriteRunOptions() {
   }
   flag("PMR", false);
   flag("INHERITED", options_.countInherited);
-  flag("LIBPATH", false);
+  flag("LIBPATH", options_.profileLibraryPath);
   flag("MULTIDLL", options_.multipleProjects);
   ini.WriteString(kSection, "AUTOSTART", std::to_string(options_.autostart));
   flag("THREADS", options_.threads);

@@ -23,6 +23,9 @@ struct ProjectRunOptions {
   bool showLog = true;           // "Show log": file-name lines are shown
   bool packages = false;         // "Packages"
   bool multipleProjects = false; // "Program + DLL's / Mult. DLL's"
+  // "Profile Library path": the user part of the IDE library path is
+  // processed too, its routines numbered from the top down.
+  bool profileLibraryPath = false;
   // Run options of the profiled program.
   bool countInherited = false;   // "Count inherited calls for caller"
   bool threads = false;          // "Testee contains threads"

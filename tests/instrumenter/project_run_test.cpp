@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -280,6 +281,71 @@ TEST_F(ProjectRunTest, ActivationMarksOfTheOldListCarryOver) {
   EXPECT_NE(list.find("\n+2,Main-Hello;"), std::string::npos) << list;
   EXPECT_NE(list.find("\n+3,Calc-Half;"), std::string::npos) << list;
   EXPECT_NE(list.find("\n4,Calc-Twice;"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ProjectRunTest, LibraryPathRoutinesAreNumberedFromTheTop) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  fs::create_directories(dir_ / "lib");
+  const std::string tools = Put("lib/Tools.pas",
+                                "unit Tools;\r\ninterface\r\nimplementation\r\nprocedure T1;\r\nbegin\r\nend;\r\n"
+                                "procedure T2;\r\nbegin\r\nend;\r\nend.\r\n");
+  request_.userLibraryPath = (dir_ / "lib").string();
+  request_.profileLibraryPath = true;
+  options_.profileLibraryPath = true;
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_EQ(outcome.instrumented, 5);
+  const std::string list = Contents(P("proflst.asc"));
+  EXPECT_NE(list.find("\n65499,Tools-T1;"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n65498,Tools-T2;"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n2,Main-Hello;"), std::string::npos) << list;
+  EXPECT_NE(Contents(P("profile.ini")).find("LIBPATH=1"), std::string::npos);
+
+  Run(RunMode::Cleaning);
+  EXPECT_FALSE(Instrumented(Contents(tools)));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ProjectRunTest, LibraryNumbersMeetingTheProjectsEndTheRun) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);  // the project takes numbers 2 to 4
+  fs::create_directories(dir_ / "lib");
+  // 200 units of 330 routines: numbered from 65499 down, unit L198 would go
+  // below 4.
+  std::vector<std::string> units;
+  for (int u = 0; u < 200; ++u) {
+    char name[8];
+    std::snprintf(name, sizeof name, "L%03d", u);
+    std::string text = std::string("unit ") + name + ";\r\ninterface\r\nimplementation\r\n";
+    for (int i = 0; i < 330; ++i) text += "procedure P" + std::to_string(i) + ";\r\nbegin\r\nend;\r\n";
+    units.push_back(text + "end.\r\n");
+    Put(std::string("lib/") + name + ".pas", units.back());
+  }
+  request_.userLibraryPath = (dir_ / "lib").string();
+  request_.profileLibraryPath = true;
+  options_.profileLibraryPath = true;
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.endedOnError);
+  EXPECT_TRUE(Logged("*** More than 65500 procedures, not all files have been instrumented !"));
+  EXPECT_TRUE(Instrumented(Contents(PathOf("lib/L197.pas"))));
+  EXPECT_EQ(Contents(PathOf("lib/L198.pas")), units[198]);
+  EXPECT_EQ(Contents(PathOf("lib/L199.pas")), units[199]);
+  const std::string list = Contents(P("proflst.asc"));
+  EXPECT_NE(list.find("\n160,L197-P329;"), std::string::npos);
+  EXPECT_EQ(list.find("L198-"), std::string::npos);
+  EXPECT_EQ(outcome.instrumented, 3 + 198 * 330);
 }
 
 }  // namespace
