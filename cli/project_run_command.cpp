@@ -255,11 +255,6 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     ~Restore() { SetMessageBoxHandler(handler); }
   } restore{before};
 
-  if (mode == RunMode::Profiling && !AskBackupQuestion()) {
-    err << "korvantis-cli " << word << ": not started\n";
-    return 2;
-  }
-
   const bool terminal = StdoutIsTerminal();
   TerminalRunLog log(out, terminal, StdoutWidth());
   TerminalRunLog::StopOnInterrupt();
@@ -275,6 +270,19 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   const ProjectReadResult read = ReadProjectSettings(request, keys, env);
   if (!read.error.empty()) log.AddLine(read.error);
   const ProjectSettings& settings = read.settings;
+  // What the main window shows beside the project, for the user to act on.
+  const ProjectWarnings& w = read.warnings;
+  auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
+  if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
+  if (w.unknownUserConfig) warn(kUnknownUserConfigText);
+  if (w.noProfileSymbol && mode == RunMode::Profiling) {
+    warn(std::string(kNoProfileSymbolText) + " " + std::string(kNoProfileSymbolText2));
+  }
+  if (w.noExeDir) warn(kNoExeDirText);
+  if (mode == RunMode::Profiling && !AskBackupQuestion()) {
+    err << "korvantis-cli " << word << ": not started\n";
+    return 2;
+  }
   options.instrument.ideVersionCode = settings.versionCode;
   options.instrument.defines = settings.defines;
   options.instrument.switches = settings.switchStates;
