@@ -70,7 +70,13 @@ bool CopyKeepingDate(const fs::path& from, const fs::path& to) {
 // twice its size is reserved in its directory and given back at once.
 bool DiskSpaceFor(const std::string& directory, std::uintmax_t size, int count) {
   const std::string probe = directory + "/R$R$R$" + std::to_string(count);
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(probe.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by a run that was killed during the test: ours to remove.
+    ::unlink(probe.c_str());
+    fd = ::open(probe.c_str(), kFlags, 0600);
+  }
   if (fd < 0) return false;
   const off_t want = static_cast<off_t>(size > 1000000000u ? size : 2 * size) + 2048;
   bool ok = ::posix_fallocate(fd, 0, want) == 0;

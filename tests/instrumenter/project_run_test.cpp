@@ -225,6 +225,15 @@ TEST_F(ProjectRunTest, HardErrorsEndTheRunWithTheSourcesIntact) {
   EXPECT_EQ(Contents(P("Calc.pas_SAV")), "older");
 }
 
+TEST_F(ProjectRunTest, SpaceTestFileLeftByAKilledRunIsNoObstacle) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/R$R$R$1", "left over");
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
+  EXPECT_FALSE(fs::exists(P("R$R$R$1")));
+}
+
 TEST_F(ProjectRunTest, ProjectDirectoryWithoutSourcesIsNoRun) {
   Put("proj/readme.txt", "nothing here");
   const ProjectRunOutcome outcome = Run(RunMode::Profiling);
