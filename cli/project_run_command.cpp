@@ -300,7 +300,6 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.multipleProjects = options.multipleProjects;
   directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
-  log.RunFinished();
   return RunExitStatus(log, outcome.endedOnError || !outcome.success);
 }
 

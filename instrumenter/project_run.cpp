@@ -110,6 +110,13 @@ class Run {
   void BuildExtraFiles();
   void DeleteRequestedFiles();
   void WriteRunOptions();
+  // The user asked to stop: the files not yet handled are passed over.
+  bool StopRequested() {
+    if (!log_.AbortRequested()) return false;
+    End("*** Aborted by the user");
+    log_.AddLine(status_);
+    return true;
+  }
   void End(std::string status) {
     ended_ = true;
     outcome_.endedOnError = true;
@@ -295,7 +302,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
     log_.AddLine("They are not found in the search path!");
     log_.SetNoFilenames(false);
     for (const std::string& path : std::vector<std::string>(extraFiles_)) {
-      if (ended_) break;
+      if (ended_ || StopRequested()) break;
       const fs::path p(path);
       HandleFile(p.parent_path().string(), p.filename().string(), true);
     }
@@ -340,7 +347,6 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   if (!status_.empty()) log_.AddLine(status_);
   log_.AddLine(status);
   outcome_.status = status_.empty() ? status : status_;
-  log_.RunFinished();
   return outcome_;
 }
 
@@ -351,12 +357,7 @@ void Run::HandleFiles(const std::string& directory, std::vector<std::string> nam
     while (programCount_ < names.size() && ContainsUpper(names[programCount_], ".DPR")) ++programCount_;
   }
   for (const std::string& name : names) {
-    if (ended_) return;
-    if (log_.AbortRequested()) {
-      End("*** Aborted by the user");
-      log_.AddLine(status_);
-      return;
-    }
+    if (ended_ || StopRequested()) return;
     if (!HandleFile(directory, name, extraFiles)) return;
   }
 }
@@ -594,7 +595,9 @@ ProjectRunOutcome RunProject(RunMode mode, const ProjectSettings& settings,
                              const RunDirectoryRequest& directories, const MacroEnvironment& env,
                              const ProjectRunOptions& options, RunLog& log) {
   Run run(mode, settings, env, options, log);
-  return run.Execute(directories);
+  ProjectRunOutcome outcome = run.Execute(directories);
+  log.RunFinished();
+  return outcome;
 }
 
 }  // namespace kv

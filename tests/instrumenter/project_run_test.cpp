@@ -359,3 +359,38 @@ TEST_F(ProjectRunTest, LibraryNumbersMeetingTheProjectsEndTheRun) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// Asks to stop once the file named has been started.
+class AbortingLog : public MemoryRunLog {
+ public:
+  explicit AbortingLog(std::string line) : line_(std::move(line)) {}
+
+ protected:
+  void Append(std::string_view line, bool isFileName) override {
+    MemoryRunLog::Append(line, isFileName);
+    if (line == line_) RequestAbort();
+  }
+
+ private:
+  std::string line_;
+};
+
+TEST_F(ProjectRunTest, AbortPassesOverTheRemainingFilesAndFinishes) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  AbortingLog log("   --- Main.dpr");
+  const ProjectRunOutcome outcome = RunProject(RunMode::Profiling, settings_, request_, env_, options_, log);
+  EXPECT_TRUE(outcome.endedOnError);
+  EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "*** Aborted by the user"), log.lines.end());
+  // What was done is kept usable: the list and the run options are written.
+  EXPECT_NE(Contents(P("proflst.asc")).find(",Main-Hello;"), std::string::npos);
+  EXPECT_TRUE(fs::exists(P("profile.ini")));
+}
+
+}  // namespace
+}  // namespace kv
