@@ -108,6 +108,7 @@ class Run {
   bool ProcessOneFile(const std::string& path, const std::string& name);
   int InstrumentLibraryFile(const std::string& path);
   void BuildExtraFiles();
+  bool DirectoryTaken(const std::string& directory) const;
   void DeleteRequestedFiles();
   void WriteRunOptions();
   // The user asked to stop: the files not yet handled are passed over.
@@ -139,6 +140,7 @@ class Run {
   std::size_t directoryIndex_ = 0;
   bool ended_ = false;
   std::string excluded_;
+  const RunDirectoryRequest* request_ = nullptr;
   // Directories of the search path; the rest of the list is the library path.
   std::vector<std::string> searchPathDirectories_;
   int projectLastNumber_ = 0;
@@ -236,6 +238,7 @@ bool Run::OpenProcedureList() {
 ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   log_.ResetCounters();
   excluded_ = request.excludedDirectories;
+  request_ = &request;
   log_.SetNoFilenames(!options_.showLog);
   run_.stamp = options_.stamp >= 0 ? static_cast<std::uint16_t>(options_.stamp) : StampNow();
 
@@ -524,8 +527,19 @@ void Run::BuildExtraFiles() {
                     [&](const std::string& e) { return ToUpperAscii(e) == key; })) {
       continue;
     }
+    if (!DirectoryTaken(fs::path(full).parent_path().string())) continue;
     extraFiles_.push_back(full);
   }
+}
+
+// Whether a run would take the directory: not excluded, present, writable.
+bool Run::DirectoryTaken(const std::string& directory) const {
+  RunDirectoryRequest single = *request_;
+  single.searchPath = directory;
+  single.profileLibraryPath = false;
+  MacroEnvironment quiet = env_;
+  quiet.report = nullptr;
+  return !FormRunDirectoryList(single, quiet).directories.empty();
 }
 
 void Run::DeleteRequestedFiles() {

@@ -188,6 +188,13 @@ TEST_F(ProjectRunTest, UsesClauseFilesOutsideTheSearchPathComeLast) {
   EXPECT_TRUE(Instrumented(Contents(calc)));
   Run(RunMode::Cleaning);
   EXPECT_TRUE(Instrumented(Contents(calc)));
+
+  // An excluded directory stays excluded when the uses clause names a file in it.
+  const std::string other = Put("ext/Calc.pas", kCalc);
+  request_.excludedDirectories = (dir_ / "ext").string();
+  Run(RunMode::Profiling);
+  EXPECT_EQ(Contents(other), kCalc);
+  EXPECT_FALSE(Logged("Processing files from the Uses-statement of the DPR-file now."));
 }
 
 TEST_F(ProjectRunTest, KeptDatesGrowTwoSecondsPerRunAndCleaningRestoresThem) {
