@@ -279,6 +279,14 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     warn(std::string(kNoProfileSymbolText) + " " + std::string(kNoProfileSymbolText2));
   }
   if (w.noExeDir) warn(kNoExeDirText);
+  if (mode == RunMode::Profiling) {
+    // The run copies what it finds; without the runtime the program cannot measure.
+    for (const std::string& name : RuntimeFileNames()) {
+      if (!fs::is_regular_file(fs::path(options.supportDir) / name, ec)) {
+        warn(name + " not found in " + options.supportDir + " (see --runtime-dir)");
+      }
+    }
+  }
   if (mode == RunMode::Profiling && !AskBackupQuestion()) {
     err << "korvantis-cli " << word << ": not started\n";
     return 2;
