@@ -66,7 +66,8 @@ bool PascalProgram::Compile(const std::string& fpcOptions) {
 }
 
 bool PascalProgram::Instrument() {
-  const std::string command = Quote(KV_CLI_PATH) + " instrument-file --stamp 100 --list " +
+  const std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(KV_CLI_PATH) +
+                              " instrument-file --stamp 100 --list " +
                               Quote((dir_ / "proflst.asc").string()) + " " +
                               Quote((dir_ / (name_ + ".dpr")).string()) + " > instrument.log 2>&1";
   const bool done = std::system(command.c_str()) == 0;
