@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/e2e/pascal_program.h"
 
 namespace kv {
@@ -12,6 +14,25 @@ class GuiProgram : public PascalProgram {
  protected:
   static std::string StubOption() {
     return std::string("-Fu'") + KV_TEST_DATA_DIR + "/gui_stub'";
+  }
+
+  // Instruments the copied source with korvantis-cli, which also writes
+  // proflst.asc beside it.
+  bool Instrument() {
+    const std::string command = "cd '" + dir_.string() + "' && '" + KV_CLI_PATH +
+                                "' instrument-file --stamp 100 --list proflst.asc " + name_ +
+                                ".dpr > instrument.log 2>&1";
+    const bool done = std::system(command.c_str()) == 0;
+    EXPECT_TRUE(done) << Read("instrument.log");
+    return done;
+  }
+
+  bool InstrumentAndBuild(const std::string& fpcOptions) {
+    CopySource("Gui");
+    if (!Instrument()) return false;
+    const bool built = Compile(fpcOptions);
+    EXPECT_TRUE(built) << Read("fpc.log");
+    return built;
   }
 
   // Method name -> routine number, from the results of run 1.
@@ -40,7 +61,7 @@ constexpr const char* kDialogOutput =
     "handled 6\n";
 
 TEST_F(GuiProgram, MessageLoopIsRoutineOneAndDialogsWait) {
-  ASSERT_TRUE(InstrumentAndBuild("Gui", "-dPROFILE -dPROFILE_GUI " + StubOption()));
+  ASSERT_TRUE(InstrumentAndBuild("-dPROFILE -dPROFILE_GUI " + StubOption()));
   InstallLibraries();
   WriteRunOptions("PROFDATE=100\r\n");
   const RunResult run = Run();
@@ -76,13 +97,14 @@ TEST_F(GuiProgram, MessageLoopIsRoutineOneAndDialogsWait) {
   EXPECT_EQ(lines[n["HandlerFails"]].Calls(), 1);
   EXPECT_EQ(lines[n["HandlerFails"]].Callees(), (Calls{{1, 1}, {n["AfterFailure"], 1}}));
   EXPECT_EQ(Read("Gui.nev"), "");
-  EXPECT_EQ(Read("Gui.tx3").substr(0, Read("Gui.tx3").find('\r')),
-            "1," + dir_.string() + "/Mevlor.pas;357");
+  // Routine 1's place as the instrumenter wrote it into the procedure list.
+  const std::string tx3 = Read("Gui.tx3");
+  EXPECT_EQ(tx3.substr(0, tx3.find('\r')), "1," + dir_.string() + "/Mevlor.pas;357");
 }
 
 TEST_F(GuiProgram, WithoutProfileTheOriginalCallsRemain) {
   // Neither PROFILE nor the GUI symbol: the class library is called directly.
-  ASSERT_TRUE(InstrumentAndBuild("Gui", StubOption()));
+  ASSERT_TRUE(InstrumentAndBuild(StubOption()));
   const RunResult run = Run();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kDialogOutput);

@@ -65,27 +65,9 @@ bool PascalProgram::Compile(const std::string& fpcOptions) {
   return std::system(command.c_str()) == 0;
 }
 
-bool PascalProgram::Instrument() {
-  const std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(KV_CLI_PATH) +
-                              " instrument-file --stamp 100 --list " +
-                              Quote((dir_ / "proflst.asc").string()) + " " +
-                              Quote((dir_ / (name_ + ".dpr")).string()) + " > instrument.log 2>&1";
-  const bool done = std::system(command.c_str()) == 0;
-  EXPECT_TRUE(done) << Read("instrument.log");
-  return done;
-}
-
 bool PascalProgram::Build(const std::string& name, bool profile) {
   CopySource(name);
   const bool built = Compile(profile ? "-dPROFILE" : "");
-  EXPECT_TRUE(built) << Read("fpc.log");
-  return built;
-}
-
-bool PascalProgram::InstrumentAndBuild(const std::string& name, const std::string& fpcOptions) {
-  CopySource(name);
-  if (!Instrument()) return false;
-  const bool built = Compile(fpcOptions);
   EXPECT_TRUE(built) << Read("fpc.log");
   return built;
 }

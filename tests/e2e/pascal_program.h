@@ -34,9 +34,6 @@ class PascalProgram : public ::testing::Test {
 
   // Compiles data/<name>.dpr; false (with a test failure) when fpc fails.
   bool Build(const std::string& name, bool profile = true);
-  // Copies data/<name>.dpr, instruments it with korvantis-cli (which also
-  // writes proflst.asc beside it) and compiles it with the given fpc options.
-  bool InstrumentAndBuild(const std::string& name, const std::string& fpcOptions);
   void InstallLibraries();
   void WriteControlFiles(const std::string& iniKeys, const std::string& list);
   void WriteRunOptions(const std::string& iniKeys);
@@ -47,9 +44,8 @@ class PascalProgram : public ::testing::Test {
   // Routine number -> its line of run `run` in the .txt file.
   std::map<int, ResultLine> Results(int run = 1) const;
 
+  // Copies data/<name>.dpr into the program's directory.
   void CopySource(const std::string& name);
-  // Instruments the copied source with korvantis-cli.
-  bool Instrument();
   // Runs fpc on the copied source; the messages stay in fpc.log.
   bool Compile(const std::string& fpcOptions);
 
