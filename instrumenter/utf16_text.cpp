@@ -2,26 +2,10 @@
 
 #include <cstdint>
 
+#include "common/utf8_encode.h"
+
 namespace kv {
 namespace {
-
-void AppendCodePoint(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 void AppendUnit(std::uint32_t unit, std::string& out) {
   out += static_cast<char>(unit & 0xFF);
@@ -77,13 +61,13 @@ void AppendUtf16LeAsWtf8(const char* bytes, std::size_t unitCount, std::string& 
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < unitCount) {
       std::uint32_t next = unitAt(i + 1);
       if (next >= 0xDC00 && next <= 0xDFFF) {
-        AppendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
         ++i;
         continue;
       }
     }
     // Everything else, a lone surrogate included, is one code point.
-    AppendCodePoint(unit, out);
+    AppendUtf8(out, unit);
   }
 }
 

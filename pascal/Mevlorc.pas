@@ -1,3 +1,4 @@
 unit Mevlorc;
 { CLX programs. }
+{$DEFINE MEVLOR_CLX}
 {$I MevlorBody.inc}

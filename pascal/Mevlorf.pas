@@ -1,3 +1,4 @@
 unit Mevlorf;
 { FMX programs. }
+{$DEFINE MEVLOR_FMX}
 {$I MevlorBody.inc}

@@ -13,13 +13,22 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DKORVANTIS_FUZZ=ON -DKORVANTIS_TESTS=OFF -DKORVANTIS_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
 
+# The demo's sources seed the cleaner too; the leading byte 2 selects it.
+demo_seeds=build-fuzz/seeds/demo
+rm -rf "$demo_seeds" && mkdir -p "$demo_seeds"
+for f in examples/demo/*.pas examples/demo/*.inc; do
+  { printf '\x02'; cat "$f"; } >"$demo_seeds/$(basename "$f")"
+done
+
 for target in "${targets[@]}"; do
   seeds="fuzz/seeds/${target#fuzz_}"
+  extra=()
+  if [ "$target" = fuzz_scanner ]; then extra=("$demo_seeds"); fi
   corpus="build-fuzz/corpus/${target}"
   mkdir -p "$corpus"
   echo "Fuzzing ${target} for ${per_target} s"
   if ! "build-fuzz/fuzz/${target}" -max_total_time="$per_target" -max_len=65536 \
-      -print_final_stats=1 "$corpus" "$seeds" >"build-fuzz/${target}.log" 2>&1; then
+      -print_final_stats=1 "$corpus" "$seeds" "${extra[@]}" >"build-fuzz/${target}.log" 2>&1; then
     tail -60 "build-fuzz/${target}.log"
     echo "fuzzing ${target} found a fault (inputs in build-fuzz/, log above)"
     exit 1

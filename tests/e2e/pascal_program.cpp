@@ -53,15 +53,23 @@ void PascalProgram::SetUp() {
   fs::create_directories(dir_ / "units");
 }
 
-bool PascalProgram::Build(const std::string& name, bool profile) {
+void PascalProgram::CopySource(const std::string& name) {
   name_ = name;
   fs::copy_file(fs::path(KV_TEST_DATA_DIR) / (name + ".dpr"), dir_ / (name + ".dpr"));
-  const std::string command = "cd " + Quote(dir_.string()) + " && fpc -Mdelphi " +
-                              (profile ? "-dPROFILE " : "") + "-Fu" + Quote(KV_PASCAL_DIR) +
-                              " -FUunits -o" + name + " " + name + ".dpr > fpc.log 2>&1";
-  const int rc = std::system(command.c_str());
-  EXPECT_EQ(rc, 0) << Read("fpc.log");
-  return rc == 0;
+}
+
+bool PascalProgram::Compile(const std::string& fpcOptions) {
+  const std::string command = "cd " + Quote(dir_.string()) + " && fpc -Mdelphi " + fpcOptions +
+                              " -Fu" + Quote(KV_PASCAL_DIR) + " -FUunits -o" + name_ + " " + name_ +
+                              ".dpr > fpc.log 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+bool PascalProgram::Build(const std::string& name, bool profile) {
+  CopySource(name);
+  const bool built = Compile(profile ? "-dPROFILE" : "");
+  EXPECT_TRUE(built) << Read("fpc.log");
+  return built;
 }
 
 void PascalProgram::InstallLibraries() {
@@ -70,8 +78,12 @@ void PascalProgram::InstallLibraries() {
 }
 
 void PascalProgram::WriteControlFiles(const std::string& iniKeys, const std::string& list) {
-  ASSERT_EQ(WriteWholeFile((dir_ / "profile.ini").string(), "[PROFILER]\r\n" + iniKeys), 0);
+  WriteRunOptions(iniKeys);
   ASSERT_EQ(WriteWholeFile((dir_ / "proflst.asc").string(), list), 0);
+}
+
+void PascalProgram::WriteRunOptions(const std::string& iniKeys) {
+  ASSERT_EQ(WriteWholeFile((dir_ / "profile.ini").string(), "[PROFILER]\r\n" + iniKeys), 0);
 }
 
 RunResult PascalProgram::Run(int timeoutSeconds) {

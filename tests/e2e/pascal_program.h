@@ -36,12 +36,18 @@ class PascalProgram : public ::testing::Test {
   bool Build(const std::string& name, bool profile = true);
   void InstallLibraries();
   void WriteControlFiles(const std::string& iniKeys, const std::string& list);
+  void WriteRunOptions(const std::string& iniKeys);
   RunResult Run(int timeoutSeconds = 30);
 
   std::string Read(const std::string& fileName) const;
   bool Exists(const std::string& fileName) const;
   // Routine number -> its line of run `run` in the .txt file.
   std::map<int, ResultLine> Results(int run = 1) const;
+
+  // Copies data/<name>.dpr into the program's directory.
+  void CopySource(const std::string& name);
+  // Runs fpc on the copied source; the messages stay in fpc.log.
+  bool Compile(const std::string& fpcOptions);
 
   std::filesystem::path dir_;
   std::string name_;
