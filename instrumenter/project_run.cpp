@@ -34,8 +34,9 @@ std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool package
     case ClassLibrary::Clx: names.push_back("Mevlorc.pas"); break;
     case ClassLibrary::Fmx: names.push_back("Mevlorf.pas"); break;
   }
-  // The three interface units share their body.
+  // The three interface units share their body and its dialog wrappers.
   names.push_back("MevlorBody.inc");
+  names.push_back("MevlorDialogs.inc");
   if (packages) names.push_back("MevlorPack.dpk");
   return names;
 }
@@ -48,7 +49,7 @@ constexpr std::string_view kSection = "PROFILER";
 bool IsInterfaceSource(std::string_view name) {
   const std::string upper = ToUpperAscii(name);
   return upper == "MEVLOR.PAS" || upper == "MEVLORC.PAS" || upper == "MEVLORF.PAS" ||
-         upper == "MEVLORBODY.INC" || upper == "MEVLORPACK.DPK";
+         upper == "MEVLORBODY.INC" || upper == "MEVLORDIALOGS.INC" || upper == "MEVLORPACK.DPK";
 }
 
 bool ContainsUpper(const std::string& text, std::string_view what) {
@@ -166,6 +167,7 @@ void Run::PrepareRuntimeFiles() {
     }
   }
   fs::remove(fs::path(settings_.projectDir) / "MevlorBody.inc", ec);
+  fs::remove(fs::path(settings_.projectDir) / "MevlorDialogs.inc", ec);
   fs::remove(fs::path(settings_.projectDir) / "MevlorPack.dpk", ec);
 }
 

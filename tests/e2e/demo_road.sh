@@ -13,7 +13,7 @@ cd "$work"
 "$cli" profile --yes --threads Demo.dpr > profile.log || { cat profile.log; fail "profile exit $?"; }
 grep -q "^ Profiling:$" profile.log || fail "no Profiling heading"
 grep -qE "^ [0-9]+  methods instrumented !$" profile.log || fail "no closing status"
-for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc proflst.asc profile.ini; do
+for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialogs.inc proflst.asc profile.ini; do
   [[ -f $f ]] || fail "$f missing after profile"
 done
 grep -q "^THREADS=1" profile.ini || fail "THREADS not written"
@@ -46,7 +46,7 @@ for f in "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc; do
     fail "$name differs from the original after cleaning"
   }
 done
-for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc; do
+for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialogs.inc; do
   [[ ! -e $f ]] || fail "$f left after clean"
 done
 if compgen -G "*_SAV" > /dev/null; then fail "backup files left"; fi

@@ -34,7 +34,8 @@ class ProjectRunTest : public ScratchDirTest {
     project_ = (dir_ / "proj").string();
     fs::create_directories(project_);
     fs::create_directories(dir_ / "support");
-    for (const char* name : {"libquelmar64.so", "libdorvanic64.so", "Mevlor.pas", "MevlorBody.inc"}) {
+    for (const char* name :
+         {"libquelmar64.so", "libdorvanic64.so", "Mevlor.pas", "MevlorBody.inc", "MevlorDialogs.inc"}) {
       Put(std::string("support/") + name, std::string("// ") + name + "\n");
     }
     options_.supportDir = (dir_ / "support").string();
@@ -122,8 +123,8 @@ TEST_F(ProjectRunTest, ProfilingPreparesTheOutputAndCleaningGivesEverythingBack)
   EXPECT_TRUE(Logged("Deleted " + project_ + "/proflst.asc"));
   EXPECT_EQ(Contents(P("Main.dpr")), kMain);
   EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
-  for (const char* gone : {"Mevlor.pas", "MevlorBody.inc", "libquelmar64.so", "libdorvanic64.so",
-                           "proflst.asc", "profile.ini", "Main.txt"}) {
+  for (const char* gone : {"Mevlor.pas", "MevlorBody.inc", "MevlorDialogs.inc", "libquelmar64.so",
+                           "libdorvanic64.so", "proflst.asc", "profile.ini", "Main.txt"}) {
     EXPECT_FALSE(fs::exists(P(gone))) << gone;
   }
 }
