@@ -2,6 +2,7 @@
 # ARGS there and compares "exit code + output + the procedure list + the
 # rewritten files" (the work directory shown as <DIR>, line ends as LF) with
 # EXPECTED; on a mismatch writes ACTUAL and shows diff -u.
+include(${CMAKE_CURRENT_LIST_DIR}/compare_golden.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 foreach(f ${FILES})
@@ -21,9 +22,4 @@ foreach(f ${FILES})
 endforeach()
 string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
 string(REPLACE "\r\n" "\n" actual "${actual}")
-file(READ ${EXPECTED} expected)
-if(NOT actual STREQUAL expected)
-  file(WRITE ${ACTUAL} "${actual}")
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
-  message(FATAL_ERROR "output differs from ${EXPECTED}")
-endif()
+kv_compare_golden("${actual}")

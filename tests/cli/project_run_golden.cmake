@@ -3,6 +3,7 @@
 # code + output" of each run, the files present, the procedure list, the run
 # options and the sources (the work
 # directory shown as <DIR>, line ends as LF) with EXPECTED.
+include(${CMAKE_CURRENT_LIST_DIR}/compare_golden.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 foreach(f ${FILES})
@@ -34,9 +35,4 @@ foreach(f ${FILES})
 endforeach()
 string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
 string(REPLACE "\r\n" "\n" actual "${actual}")
-file(READ ${EXPECTED} expected)
-if(NOT actual STREQUAL expected)
-  file(WRITE ${ACTUAL} "${actual}")
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
-  message(FATAL_ERROR "output differs from ${EXPECTED}")
-endif()
+kv_compare_golden("${actual}")
