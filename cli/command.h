@@ -13,6 +13,7 @@ int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& err);
 // profile and clean PROJECT.dpr: whole-project runs.
 int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err);
+int RunPostMortemCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunCleanCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kv::cli

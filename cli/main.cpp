@@ -19,6 +19,8 @@ constexpr Command kCommands[] = {
      kv::cli::RunInstrumentFileCommand},
     {"profile", "instrument every source of a Delphi project (.dpr) for profiling",
      kv::cli::RunProfileCommand},
+    {"postmortem", "instrument a Delphi project (.dpr) so that a fatal exception leaves its call stacks",
+     kv::cli::RunPostMortemCommand},
     {"clean", "remove the inserted statements from a project's sources again",
      kv::cli::RunCleanCommand},
     {"report", "show a measured run: rankings, details, call graph, critical path, CSV",

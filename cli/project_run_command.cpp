@@ -1,5 +1,6 @@
-// korvantis-cli profile | clean PROJECT.dpr: the main window's "Instrument"
-// and "Clean" commands for a whole project, from a terminal or a CI job.
+// korvantis-cli profile | postmortem | clean PROJECT.dpr: the main window's
+// two "Instrument" commands and "Clean" for a whole project, from a terminal
+// or a CI job.
 #include <unistd.h>
 
 #include <charconv>
@@ -70,6 +71,26 @@ constexpr const char* kProfileHelp =
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
 
+constexpr const char* kPostMortemHelp =
+    "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr\n\n"
+    "Instruments every source file of the project for the post-mortem review:\n"
+    "each routine keeps its place on a call stack, and an exception that escapes a\n"
+    "routine makes the runtime write the call stacks of all threads to the .pmr\n"
+    "file beside the program and stop it. Initialization and finalization sections\n"
+    "are always probed. Files, libraries, proflst.asc and profile.ini as for\n"
+    "profile; build with PROFILE defined and run the program.\n\n"
+    "Options:\n"
+    "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
+    "  --quiet, --keep-dates, --write-protected, --packages, --multi-dll,\n"
+    "  --libpath, --assembler   as for profile (asm bodies are listed, not probed)\n"
+    "  --local-procedures     also instrument nested routines            (LOCAL)\n"
+    "  --threads              the program contains threads               (THREADS)\n"
+    "  --trace                every probe also writes the routine's start and end\n"
+    "                         to the console (VCL programs use Brevantu for it)\n"
+    "  --help                 show this text\n\n"
+    "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
+    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+
 constexpr const char* kCleanHelp =
     "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
     "Removes every inserted line from the project's instrumented sources (files\n"
@@ -132,7 +153,9 @@ bool AskBackupQuestion() {
 }  // namespace
 
 int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::ostream& err) {
-  const char* word = mode == RunMode::Cleaning ? "clean" : "profile";
+  const char* word = mode == RunMode::Cleaning     ? "clean"
+                     : mode == RunMode::PostMortem ? "postmortem"
+                                                   : "profile";
   ProjectRunOptions options;
   std::string project;
   int versionCode = 0;
@@ -153,8 +176,10 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     };
     std::string v;
     const bool profiling = mode == RunMode::Profiling;
+    const bool postMortem = mode == RunMode::PostMortem;
+    const bool instrumenting = !(mode == RunMode::Cleaning);
     if (a == "--help" || a == "-h") {
-      out << (profiling ? kProfileHelp : kCleanHelp);
+      out << (profiling ? kProfileHelp : postMortem ? kPostMortemHelp : kCleanHelp);
       return 0;
     } else if (a == "--version") {
       if (!value(v)) return usage("--version needs a value");
@@ -186,17 +211,19 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       options.multipleProjects = true;
     } else if (a == "--libpath") {
       options.profileLibraryPath = true;
-    } else if (profiling && a == "--local-procedures") {
+    } else if (instrumenting && a == "--local-procedures") {
       options.instrument.localProcedures = true;
+    } else if (postMortem && a == "--trace") {
+      options.instrument.traceLines = true;
     } else if (profiling && a == "--init-final") {
       options.instrument.initializationFinalization = true;
-    } else if (profiling && a == "--assembler") {
+    } else if (instrumenting && a == "--assembler") {
       options.instrument.assembler = true;
     } else if (profiling && a == "--permit-optim") {
       options.instrument.permitOptimisation = true;
     } else if (profiling && a == "--inherited") {
       options.countInherited = true;
-    } else if (profiling && a == "--threads") {
+    } else if (instrumenting && a == "--threads") {
       options.threads = true;
     } else if (profiling && a == "--main-thread-only") {
       options.mainThreadOnly = true;
@@ -275,11 +302,11 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
   if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
   if (w.unknownUserConfig) warn(kUnknownUserConfigText);
-  if (w.noProfileSymbol && mode == RunMode::Profiling) {
+  if (w.noProfileSymbol && mode != RunMode::Cleaning) {
     warn(std::string(kNoProfileSymbolText) + " " + std::string(kNoProfileSymbolText2));
   }
   if (w.noExeDir) warn(kNoExeDirText);
-  if (mode == RunMode::Profiling) {
+  if (mode != RunMode::Cleaning) {
     // The run copies what it finds; without the runtime the program cannot measure.
     for (const std::string& name : RuntimeFileNames()) {
       if (!fs::is_regular_file(fs::path(options.supportDir) / name, ec)) {
@@ -287,7 +314,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       }
     }
   }
-  if (mode == RunMode::Profiling && !AskBackupQuestion()) {
+  if (mode != RunMode::Cleaning && !AskBackupQuestion()) {
     err << "korvantis-cli " << word << ": not started\n";
     return 2;
   }
@@ -313,6 +340,10 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
 
 int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err) {
   return RunProjectCommand(RunMode::Profiling, args, out, err);
+}
+
+int RunPostMortemCommand(const Args& args, std::ostream& out, std::ostream& err) {
+  return RunProjectCommand(RunMode::PostMortem, args, out, err);
 }
 
 int RunCleanCommand(const Args& args, std::ostream& out, std::ostream& err) {

@@ -33,7 +33,7 @@ FileInstrumenter::FileInstrumenter(LineSource& source, IncludeFiles& includes, R
       options_(options),
       run_(run),
       entries_(entries),
-      names_(InterfaceNamesFor(options.classLibrary)),
+      names_(InterfaceNamesFor(options.classLibrary, options.postMortem && options.traceLines)),
       stampText_(StampText(run.stamp)) {}
 
 int FileInstrumenter::ProcessFile(FileKind kind, bool mainProgram) {

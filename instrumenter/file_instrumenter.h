@@ -130,8 +130,14 @@ class FileInstrumenter {
   void WriteListEntry(bool mark, const std::string& name, const std::string& path, int line);
   bool ActivationMark(int level, const std::string& klass, const std::string& name);
   void AdvanceCounter();
-  std::string EntryProbeFor(int number, bool self, bool assembler) const;
-  std::string ExitProbeFor(int number, bool assembler) const;
+  // The trace messages are written only by post-mortem probes with trace lines.
+  std::string EntryProbeFor(int number, bool self, bool assembler, std::string_view traceMessage) const;
+  std::string ExitProbeFor(int number, bool assembler, std::string_view traceMessage) const;
+  bool Tracing() const { return options_.postMortem && options_.traceLines; }
+  // "<unit>-<class.><name> - Start" for a routine or user block, when tracing.
+  std::string LevelTrace(const RoutineLevel& level, std::string_view suffix) const;
+  // "<unit>-<section> - Start" for a unit section, when tracing.
+  std::string SectionTrace(std::string_view section, std::string_view suffix) const;
   bool WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos);
   void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe,
                      bool substitutions);

@@ -20,6 +20,10 @@ struct InstrumentOptions {
   bool permitOptimisation = false;          // "Permit optim."
   bool keepFileDates = false;               // "Do not change file dates and"
   bool processWriteProtected = false;       // "Process write protected files"
+  // Post-mortem probes instead of profiling probes.
+  bool postMortem = false;
+  // Post mortem only: every probe also writes a trace line to the console.
+  bool traceLines = false;
   ClassLibrary classLibrary = ClassLibrary::Vcl;
   // Version code of the selected development environment; above 7 the
   // inserted header switches inlining off.

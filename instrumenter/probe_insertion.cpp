@@ -14,12 +14,26 @@ constexpr std::size_t npos = std::string::npos;
 
 }  // namespace
 
-std::string FileInstrumenter::EntryProbeFor(int number, bool self, bool assembler) const {
+std::string FileInstrumenter::EntryProbeFor(int number, bool self, bool assembler,
+                                            std::string_view traceMessage) const {
+  if (options_.postMortem) return PostMortemEntryProbe(names_.probePrefix, number, traceMessage);
   return EntryProbe(names_.probePrefix, number, stampText_, self, assembler);
 }
 
-std::string FileInstrumenter::ExitProbeFor(int number, bool assembler) const {
+std::string FileInstrumenter::ExitProbeFor(int number, bool assembler,
+                                           std::string_view traceMessage) const {
+  if (options_.postMortem) return PostMortemExitProbe(names_.probePrefix, number, traceMessage);
   return ExitProbe(names_.probePrefix, number, assembler);
+}
+
+std::string FileInstrumenter::LevelTrace(const RoutineLevel& level, std::string_view suffix) const {
+  if (!Tracing()) return {};
+  return source_.Current().unitName + "-" + level.klass + level.name + std::string(suffix);
+}
+
+std::string FileInstrumenter::SectionTrace(std::string_view section, std::string_view suffix) const {
+  if (!Tracing()) return {};
+  return source_.Current().unitName + "-" + std::string(section) + std::string(suffix);
 }
 
 void FileInstrumenter::AdvanceCounter() {
@@ -101,30 +115,36 @@ void FileInstrumenter::ProcessRoutine() {
   if (result == 2 && keywordEnd < body.raw.size() && body.raw[keywordEnd] == ';') ++keywordEnd;
   const Listed listed = ListRoutine(false);
   const int number = stack_[level].number;
-  if (listed.measured && keywordEnd < body.raw.size()) {
+  // Post-mortem assembler routines are listed but get no probes.
+  const bool probed = listed.measured && !(assembler && options_.postMortem);
+  // Post mortem leaves the calls in the body as they are.
+  const bool substitutions = !options_.postMortem;
+  if (probed && keywordEnd < body.raw.size()) {
     // The probe goes right after the keyword, and whatever follows it (a
     // comment or statements) onto a line of its own in the same column:
     // every statement of the routine runs inside the probes, so a goto on
     // the begin line cannot jump into the inserted try block.
     Write(std::string_view(body.raw).substr(0, keywordEnd));
-    Insert(EntryProbeFor(number, listed.hasClass, assembler));
+    Insert(EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start")));
     Insert(std::string(keywordEnd, ' ') + body.raw.substr(keywordEnd));
   } else {
     Write(body.raw);
-    if (listed.measured) Insert(EntryProbeFor(number, listed.hasClass, assembler));
+    if (probed) {
+      Insert(EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start")));
+    }
   }
 
   Line finalLine;
   std::size_t endPos = npos;
-  if (!WalkBody(true, finalLine, endPos)) {
+  if (!WalkBody(substitutions, finalLine, endPos)) {
     if (!aborted_) {
       Abort("*** No end found for " + stack_[level].klass + stack_[level].name + " in " +
             source_.Current().fileName + ": file left unchanged");
     }
     return;
   }
-  const std::string exitProbe = ExitProbeFor(number, assembler);
-  WriteFinalEnd(finalLine, endPos, listed.measured ? &exitProbe : nullptr, true);
+  const std::string exitProbe = ExitProbeFor(number, assembler, LevelTrace(stack_[level], " - End"));
+  WriteFinalEnd(finalLine, endPos, probed ? &exitProbe : nullptr, substitutions);
   if (listed.measured) {
     if (level == 0) duplicates_.push_back(listed.nameKey);
     AdvanceCounter();
@@ -175,13 +195,13 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         AdvanceCounter();
         const Listed listed = ListRoutine(true);
         Write(line.raw);
-        Insert(EntryProbeFor(block.number, listed.hasClass, false));
+        Insert(EntryProbeFor(block.number, listed.hasClass, false, LevelTrace(block, " - Start")));
         continue;
       }
       if (openBlocks_ > 0 && upperRaw.find("//PROFILE-END") != npos) {
         --openBlocks_;
         Write(line.raw);
-        Insert(ExitProbeFor(stack_[openCount_].number, false));
+        Insert(ExitProbeFor(stack_[openCount_].number, false, LevelTrace(stack_[openCount_], " - End")));
         stack_[openCount_].klass.clear();
         --openCount_;
         continue;

@@ -15,6 +15,12 @@ InterfaceNames InterfaceNamesFor(ClassLibrary library) {
   return {"Mevlor", "Mevlor", "Mevlor"};
 }
 
+InterfaceNames InterfaceNamesFor(ClassLibrary library, bool traceConsole) {
+  InterfaceNames names = InterfaceNamesFor(library);
+  if (traceConsole && library == ClassLibrary::Vcl) names.usesName = "Brevantu, " + names.usesName;
+  return names;
+}
+
 std::uint16_t StampFromMilliseconds(std::uint32_t ms) {
   return static_cast<std::uint16_t>((ms / 4000) * 2);
 }
@@ -60,6 +66,32 @@ std::string ExitProbe(std::string_view prefix, int number, bool assembler) {
   } else {
     text += "finally; " + p + ".ProfExit(" + n + "); end;";
   }
+  return text + "{$ENDIF}";
+}
+
+std::string TraceLine(std::string_view message) {
+  std::string text = "WriteLn('";
+  // A user block's name is free text: a quote must not end the literal.
+  for (char c : message) {
+    text += c;
+    if (c == '\'') text += c;
+  }
+  return text + "');";
+}
+
+std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage) {
+  std::string text(kProfileMark);
+  if (!traceMessage.empty()) text += TraceLine(traceMessage);
+  text += "try; " + std::string(prefix) + ".PomoEnter(" + std::to_string(number) + "); try;";
+  return text + "{$ENDIF}";
+}
+
+std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage) {
+  const std::string p(prefix);
+  std::string text(kProfileMark);
+  text += "except " + p + ".PomoExce; end; finally; " + p + ".PomoExit(" + std::to_string(number) + "); ";
+  if (!traceMessage.empty()) text += TraceLine(traceMessage);
+  text += "end; ";
   return text + "{$ENDIF}";
 }
 

@@ -18,6 +18,8 @@ struct InterfaceNames {
 };
 
 InterfaceNames InterfaceNamesFor(ClassLibrary library);
+// With the post-mortem trace lines a VCL program also uses the console unit.
+InterfaceNames InterfaceNamesFor(ClassLibrary library, bool traceConsole);
 
 // Milliseconds since midnight, div 4000, times 2: fixed once per program start.
 std::uint16_t StampFromMilliseconds(std::uint32_t millisecondsSinceMidnight);
@@ -28,6 +30,14 @@ std::string StampText(std::uint16_t stamp);
 std::string EntryProbe(std::string_view prefix, int number, std::string_view stampText,
                        bool self, bool assembler);
 std::string ExitProbe(std::string_view prefix, int number, bool assembler);
+
+// Post-mortem probes: the body runs inside try..except (the exception goes to
+// the runtime) inside try..finally (the routine leaves the call stack). An
+// empty trace message writes no trace line.
+std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage);
+std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage);
+// The console line of the trace option: WriteLn('<message>');
+std::string TraceLine(std::string_view message);
 
 inline constexpr std::string_view kProfileMark = "{$IFDEF PROFILE}";
 inline constexpr std::string_view kNotProfileMark = "{$IFNDEF PROFILE}";

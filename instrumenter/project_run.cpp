@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> RuntimeFileNames() { return {"libquelmar64.so", "libdorvanic64.so"}; }
 
-std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages) {
+std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages,
+                                              bool traceConsole) {
   std::vector<std::string> names;
   switch (library) {
     case ClassLibrary::Vcl: names.push_back("Mevlor.pas"); break;
@@ -38,6 +39,7 @@ std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool package
   names.push_back("MevlorBody.inc");
   names.push_back("MevlorDialogs.inc");
   if (packages) names.push_back("MevlorPack.dpk");
+  if (traceConsole) names.push_back("Brevantu.pas");
   return names;
 }
 
@@ -49,7 +51,8 @@ constexpr std::string_view kSection = "PROFILER";
 bool IsInterfaceSource(std::string_view name) {
   const std::string upper = ToUpperAscii(name);
   return upper == "MEVLOR.PAS" || upper == "MEVLORC.PAS" || upper == "MEVLORF.PAS" ||
-         upper == "MEVLORBODY.INC" || upper == "MEVLORDIALOGS.INC" || upper == "MEVLORPACK.DPK";
+         upper == "MEVLORBODY.INC" || upper == "MEVLORDIALOGS.INC" || upper == "MEVLORPACK.DPK" ||
+         upper == "BREVANTU.PAS";
 }
 
 bool ContainsUpper(const std::string& text, std::string_view what) {
@@ -94,12 +97,24 @@ class Run {
  public:
   Run(RunMode mode, const ProjectSettings& settings, const MacroEnvironment& env,
       const ProjectRunOptions& options, RunLog& log)
-      : mode_(mode), settings_(settings), env_(env), options_(options), log_(log) {}
+      : mode_(mode), settings_(settings), env_(env), options_(options), log_(log),
+        instrument_(options.instrument) {
+    if (mode == RunMode::PostMortem) {
+      instrument_.postMortem = true;
+      instrument_.initializationFinalization = true;
+      run_.routineCounter = 0;
+      run_.consoleFlag = false;
+    } else {
+      instrument_.postMortem = false;
+      instrument_.traceLines = false;
+    }
+  }
 
   ProjectRunOutcome Execute(const RunDirectoryRequest& request);
 
  private:
   bool Cleaning() const { return mode_ == RunMode::Cleaning; }
+  bool PostMortem() const { return mode_ == RunMode::PostMortem; }
   int RestoreOrphanedBackups(const RunDirectoryList& directories);
   void PrepareRuntimeFiles();
   bool OpenProcedureList();
@@ -112,6 +127,7 @@ class Run {
   bool DirectoryTaken(const std::string& directory) const;
   void DeleteRequestedFiles();
   void WriteRunOptions();
+  void WriteStamp(IniFile& ini);
   // The user asked to stop: the files not yet handled are passed over.
   bool StopRequested() {
     if (!log_.AbortRequested()) return false;
@@ -131,6 +147,8 @@ class Run {
   const MacroEnvironment& env_;
   const ProjectRunOptions& options_;
   RunLog& log_;
+  // The user's options with what the mode decides.
+  InstrumentOptions instrument_;
   ProjectRunOutcome outcome_;
   InstrumentRun run_;
   std::unique_ptr<TUTF8Stream> list_;
@@ -155,7 +173,7 @@ void Run::PrepareRuntimeFiles() {
       CopyKeepingDate(support / name, fs::path(settings_.outputDir) / name);
     }
     for (const std::string& name :
-         InterfaceSourceNames(options_.instrument.classLibrary, options_.packages)) {
+         InterfaceSourceNames(instrument_.classLibrary, options_.packages, instrument_.traceLines)) {
       CopyKeepingDate(support / name, fs::path(settings_.projectDir) / name);
     }
     return;
@@ -169,6 +187,9 @@ void Run::PrepareRuntimeFiles() {
   fs::remove(fs::path(settings_.projectDir) / "MevlorBody.inc", ec);
   fs::remove(fs::path(settings_.projectDir) / "MevlorDialogs.inc", ec);
   fs::remove(fs::path(settings_.projectDir) / "MevlorPack.dpk", ec);
+  for (const char* ext : {".pas", ".dcu", ".ppu", ".o"}) {
+    fs::remove(fs::path(settings_.projectDir) / (std::string("Brevantu") + ext), ec);
+  }
 }
 
 // A run that was killed between renaming a file to its backup name and
@@ -217,7 +238,10 @@ bool Run::OpenProcedureList() {
     fs::remove(path, ec);
   }
   list_ = std::make_unique<TUTF8Stream>(path, 1);
-  list_->WriteLn(FirstProcedureListEntry(options_.instrument.classLibrary, settings_.shownOutputDir));
+  // Post mortem wraps no message loop: its numbers start at 0.
+  if (!PostMortem()) {
+    list_->WriteLn(FirstProcedureListEntry(instrument_.classLibrary, settings_.shownOutputDir));
+  }
   if (list_->Save() != 0 || !fs::exists(path, ec)) {
     log_.AddLine("*** Directory does not exist: " + settings_.outputDir);
     if (settings_.shownOutputDir != settings_.outputDir) {
@@ -233,7 +257,7 @@ bool Run::OpenProcedureList() {
   }
   log_.AddLine("");
   run_.list = list_.get();
-  run_.listLines = 1;
+  run_.listLines = PostMortem() ? 0 : 1;
   return true;
 }
 
@@ -248,7 +272,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
 
   TDirString projectFiles;
   projectFiles.SetPackages(options_.packages);
-  projectFiles.SetAttribute(options_.instrument.processWriteProtected ? TDirString::kReadOnly : 0);
+  projectFiles.SetAttribute(instrument_.processWriteProtected ? TDirString::kReadOnly : 0);
   projectFiles.SetDirectory(settings_.projectDir);
   if (std::all_of(projectFiles.Names().begin(), projectFiles.Names().end(), IsInterfaceSource)) {
     outcome_.status = "No files found";
@@ -284,7 +308,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
     return outcome_;
   }
 
-  log_.AddLine(Cleaning() ? " Cleaning:" : " Profiling:");
+  log_.AddLine(Cleaning() ? " Cleaning:" : PostMortem() ? " Post Mortem:" : " Profiling:");
   log_.AddLine("===========");
   outcome_.success = true;
 
@@ -431,7 +455,7 @@ int Run::InstrumentLibraryFile(const std::string& path) {
   const int counterBefore = run_.routineCounter;
   const int countBefore = run_.instrumentedCount;
   const int linesBefore = run_.listLines;
-  int result = InstrumentFile(path, false, options_.instrument, run_, log_);
+  int result = InstrumentFile(path, false, instrument_, run_, log_);
   run_.list = list;
   if (result == kFileDone && run_.routineCounter < projectLastNumber_) {
     run_.routineCounter = counterBefore;
@@ -448,9 +472,9 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
   log_.ShowEnd();
   int result;
   if (Cleaning()) {
-    result = CleanFile(path, options_.instrument, log_);
+    result = CleanFile(path, instrument_, log_);
   } else if (!run_.countingDown) {
-    result = InstrumentFile(path, fileCount_ == 1, options_.instrument, run_, log_);
+    result = InstrumentFile(path, fileCount_ == 1, instrument_, run_, log_);
   } else {
     result = InstrumentLibraryFile(path);
   }
@@ -468,7 +492,7 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
     case kFileNumberLimit: {
       // Old probes would carry numbers that are no longer in the list.
       log_.DeleteLast();
-      CleanFile(path, options_.instrument, log_);
+      CleanFile(path, instrument_, log_);
       End("*** More than 65500 procedures, not all files have been instrumented !");
       log_.AddLine(status_);
       log_.AddLine("*** Therefore, measurement results are not available for all procedures.");
@@ -523,7 +547,7 @@ void Run::BuildExtraFiles() {
     }
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) continue;
-    if (!options_.instrument.processWriteProtected && IsReadOnlyFile(full)) continue;
+    if (!instrument_.processWriteProtected && IsReadOnlyFile(full)) continue;
     const std::string key = ToUpperAscii(full);
     if (std::any_of(extraFiles_.begin(), extraFiles_.end(),
                     [&](const std::string& e) { return ToUpperAscii(e) == key; })) {
@@ -575,6 +599,19 @@ void Run::WriteRunOptions() {
     ini.WriteString(kSection, "SCREEN-X", "-1");
     ini.WriteString(kSection, "SCREEN-Y", "-1");
   }
+  if (PostMortem()) {
+    flag("PMR", true);
+    flag("THREADS", options_.threads);
+    flag("INHERITED", false);
+    ini.WriteString(kSection, "EXCLUDE", excluded_);
+    // The options of the post-mortem tab, so the next run starts from them.
+    flag("LOCAL", instrument_.localProcedures);
+    flag("MULTIDLL", options_.multipleProjects);
+    flag("LIBPATH", options_.profileLibraryPath);
+    flag("WRPROTECT", instrument_.processWriteProtected);
+    WriteStamp(ini);
+    return;
+  }
   flag("PMR", false);
   flag("INHERITED", options_.countInherited);
   flag("LIBPATH", options_.profileLibraryPath);
@@ -589,17 +626,21 @@ void Run::WriteRunOptions() {
   flag("BACKUP", options_.backup);
   flag("CALLGRAPH", options_.callGraph);
   ini.WriteString(kSection, "RTLIB",
-                  std::to_string(options_.instrument.classLibrary == ClassLibrary::Vcl ? 0 : 1));
+                  std::to_string(instrument_.classLibrary == ClassLibrary::Vcl ? 0 : 1));
   flag("PACKAGES", options_.packages && settings_.versionCode >= 7);
   ini.WriteString(kSection, "EXCLUDE", excluded_);
   // Options the instrumentation read, so the next run starts from them.
-  flag("LOCAL", options_.instrument.localProcedures);
-  flag("INITIALIZATION", options_.instrument.initializationFinalization);
-  flag("ASSEMBLER", options_.instrument.assembler);
-  flag("OPTIMIZE", options_.instrument.permitOptimisation);
-  flag("KEEPTIME", options_.instrument.keepFileDates);
-  flag("WRPROTECT", options_.instrument.processWriteProtected);
+  flag("LOCAL", instrument_.localProcedures);
+  flag("INITIALIZATION", instrument_.initializationFinalization);
+  flag("ASSEMBLER", instrument_.assembler);
+  flag("OPTIMIZE", instrument_.permitOptimisation);
+  flag("KEEPTIME", instrument_.keepFileDates);
+  flag("WRPROTECT", instrument_.processWriteProtected);
   flag("NOONOPWIN", options_.noOnlineWindow);
+  WriteStamp(ini);
+}
+
+void Run::WriteStamp(IniFile& ini) {
   if (int rc = ini.WriteString(kSection, "PROFDATE", std::to_string(run_.stamp)); rc != 0) {
     log_.AddLine("*** Can not write " + settings_.runOptionsFile + " (error " + std::to_string(rc) + ")");
   }

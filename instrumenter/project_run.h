@@ -1,6 +1,6 @@
 #pragma once
-// A run over a whole project: instruments every source file for profiling,
-// or cleans them again. It prepares the output directory (runtime libraries,
+// A run over a whole project: instruments every source file for profiling or
+// for the post-mortem review, or cleans them again. It prepares the output directory (runtime libraries,
 // procedure list), walks the run's directories and files, rewrites each file
 // through its backup name, stops on hard errors, writes the run options and
 // reports every step in the log.
@@ -16,10 +16,12 @@ namespace kv {
 
 class RunLog;
 
-enum class RunMode { Profiling = 0, Cleaning = 1 };
+enum class RunMode { Profiling = 0, Cleaning = 1, PostMortem = 2 };
 
 struct ProjectRunOptions {
-  InstrumentOptions instrument;  // also read by cleaning: dates, write-protected files
+  // Also read by cleaning: dates, write-protected files. A post-mortem run
+  // sets its postMortem flag itself and probes every unit section.
+  InstrumentOptions instrument;
   bool showLog = true;           // "Show log": file-name lines are shown
   bool packages = false;         // "Packages"
   bool multipleProjects = false; // "Program + DLL's / Mult. DLL's"
@@ -54,9 +56,11 @@ struct ProjectRunOutcome {
   std::string status;        // the closing status line
 };
 
-// The files a profiling run copies and a cleaning run deletes.
+// The files an instrumenting run copies and a cleaning run deletes; the
+// console unit only with the post-mortem trace lines.
 std::vector<std::string> RuntimeFileNames();
-std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages);
+std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool packages,
+                                              bool traceConsole = false);
 
 // Runs `mode` over the project read as `settings`. `directories` forms the
 // run's directory list; problems are reported through `env`.

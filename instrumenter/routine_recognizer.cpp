@@ -152,7 +152,9 @@ int FileInstrumenter::FindNextRoutine(bool program) {
     // A section keyword inside a conditional region may be one of several
     // alternatives (an include file shared by units with other symbols):
     // only sections at the level of the routine search are probed.
-    if (options_.initializationFinalization && evaluator_.Depth() == routineSearchDepth_) {
+    // Post mortem always probes the sections.
+    if ((options_.initializationFinalization || options_.postMortem) &&
+        evaluator_.Depth() == routineSearchDepth_) {
       const bool init = FindKeyword(line.upper, "INITIALIZATION", SearchStyle::Plain,
                                     BoundaryRule::B) != npos;
       if (init || FindKeyword(line.upper, "FINALIZATION", SearchStyle::Plain, BoundaryRule::B) !=

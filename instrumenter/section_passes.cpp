@@ -69,7 +69,8 @@ int FileInstrumenter::OpenSection(Section section, int sectionLine) {
                        source_.Current().fileName + ";" + std::to_string(sectionLine));
   }
   AdvanceCounter();
-  Insert(EntryProbeFor(number, false, false));
+  Insert(EntryProbeFor(number, false, false,
+                       SectionTrace(init ? "INITIALIZE" : "FINALIZE", " - Start")));
   return number;
 }
 
@@ -110,7 +111,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
         Insert(line.raw);
       }
       if (!walk()) return;
-      const std::string exitProbe = ExitProbeFor(number, false);
+      const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End"));
       WriteFinalEnd(finalLine, endPos, &exitProbe, false);
       break;
     }
@@ -120,7 +121,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
       Write(line.raw);
       if (!walk()) return;
       Write(finalLine.raw);
-      if (kind == FirstLineClass::M) Insert(ExitProbeFor(number, false));
+      if (kind == FirstLineClass::M) Insert(ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End")));
       else exitDue = true;
       break;
     case FirstLineClass::Z:
@@ -134,7 +135,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
   blockDepth_ = 1;
   while (NextLine(line)) {
     if (HoldsFinalization(line.upper)) {
-      if (exitDue) Insert(ExitProbeFor(number, false));
+      if (exitDue) Insert(ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End")));
       Write(line.raw);
       FinalizationPass(LineCounter());
       return;
@@ -142,7 +143,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
     if (line.cleaned.size() > 2) {
       CountBlocks(line.upper, true);
       if (blockDepth_ <= 0) {
-        const std::string exitProbe = ExitProbeFor(number, false);
+        const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End"));
         WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr, false);
         return;
       }
@@ -177,7 +178,7 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
       if (kind == FirstLineClass::S) Write(line.raw);
       if (kind == FirstLineClass::B2) Insert(line.raw);
       if (!walk()) return;
-      const std::string exitProbe = ExitProbeFor(number, false);
+      const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("FINALIZE", " - End"));
       WriteFinalEnd(finalLine, endPos, &exitProbe, false);
       return;
     }
@@ -187,7 +188,7 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
       Write(line.raw);
       if (!walk()) return;
       Write(finalLine.raw);
-      Insert(ExitProbeFor(number, false));
+      Insert(ExitProbeFor(number, false, SectionTrace("FINALIZE", " - End")));
       return;
     case FirstLineClass::F:
     case FirstLineClass::Z:

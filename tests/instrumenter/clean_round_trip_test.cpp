@@ -41,13 +41,16 @@ class CleanRoundTrip : public ScratchDirTest, public ::testing::WithParamInterfa
       fs::copy_file(entry.path(), dir_ / name);
     }
   }
-  int Instrument(const std::string& path) {
+  int Instrument(const std::string& path, bool postMortem) {
     InstrumentOptions options;
     options.localProcedures = true;
     options.initializationFinalization = true;
     options.keepFileDates = true;
+    options.postMortem = postMortem;
+    options.traceLines = postMortem;
     InstrumentRun run;
     run.stamp = 7;
+    if (postMortem) run.routineCounter = 0;
     TUTF8Stream list("", 2);
     run.list = &list;
     MemoryRunLog log;
@@ -61,21 +64,26 @@ class CleanRoundTrip : public ScratchDirTest, public ::testing::WithParamInterfa
   }
 };
 
+// Profiling probes, then post-mortem probes with trace lines over them: each
+// cleaning gives the text back.
 TEST_P(CleanRoundTrip, CleaningGivesTheTextBack) {
   const std::string path = PathOf(GetParam());
   const auto before = Essences();
-  for (int times = 1; times <= 2; ++times) {
-    if (Instrument(path) != kFileDone) GTEST_SKIP() << "not instrumented";
-  }
-  EXPECT_NE(Contents(path).find("{$IFDEF PROFILE}"), std::string::npos);
-  InstrumentOptions options;
-  MemoryRunLog log;
-  ASSERT_EQ(CleanFile(path, options, log), kFileDone);
-  auto after = Essences();
-  for (const auto& [name, essence] : before) {
-    // A user's own "{$IFDEF PROFILE}" block goes as an insertion would.
-    if (essence.find("{$IFDEFPROFILE}") != std::string::npos) continue;
-    EXPECT_EQ(after[name], essence) << name;
+  for (bool postMortem : {false, true}) {
+    SCOPED_TRACE(postMortem ? "post mortem" : "profiling");
+    for (int times = 1; times <= 2; ++times) {
+      if (Instrument(path, postMortem) != kFileDone) GTEST_SKIP() << "not instrumented";
+    }
+    EXPECT_NE(Contents(path).find("{$IFDEF PROFILE}"), std::string::npos);
+    InstrumentOptions options;
+    MemoryRunLog log;
+    ASSERT_EQ(CleanFile(path, options, log), kFileDone);
+    auto after = Essences();
+    for (const auto& [name, essence] : before) {
+      // A user's own "{$IFDEF PROFILE}" block goes as an insertion would.
+      if (essence.find("{$IFDEFPROFILE}") != std::string::npos) continue;
+      EXPECT_EQ(after[name], essence) << name;
+    }
   }
 }
 

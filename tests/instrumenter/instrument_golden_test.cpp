@@ -84,6 +84,27 @@ const std::vector<GoldenCase>& Cases() {
       {"nested_too_deep.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
        kFileAborted, true},
       {"not_a_unit.pas", {}, NoOptions, kFileLeftAsItWas},
+      // Post mortem: no self, no stamp, no substitutions, asm bodies listed
+      // without probes, Application.Run wrapped only in a program's main block.
+      {"post_mortem.pas", {},
+       [](InstrumentOptions& o) {
+         o.postMortem = true;
+         o.assembler = true;
+         o.localProcedures = true;
+       }},
+      // Unit sections are probed without "Initialization and Finalization".
+      {"post_mortem_sections.pas", {},
+       [](InstrumentOptions& o) {
+         o.postMortem = true;
+         o.traceLines = true;
+       }},
+      {"post_mortem_trace.dpr", {},
+       [](InstrumentOptions& o) {
+         o.postMortem = true;
+         o.traceLines = true;
+       }},
+      // The trace option alone does not make a profiling run trace.
+      {"post_mortem_trace_ignored.pas", {}, [](InstrumentOptions& o) { o.traceLines = true; }},
   };
   return cases;
 }
@@ -153,6 +174,8 @@ class InstrumentGolden : public ScratchDirTest, public ::testing::WithParamInter
     c.options(options);
     InstrumentRun run;
     run.stamp = kStamp;
+    // A post-mortem run numbers from 0: it has no message-loop entry.
+    if (options.postMortem) run.routineCounter = 0;
     if (!c.previousList.empty()) {
       TUTF8Stream previous("", 2);
       previous.Write(Replace(c.previousList, "<DIR>", dir_.string()));
