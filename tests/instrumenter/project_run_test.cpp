@@ -35,7 +35,8 @@ class ProjectRunTest : public ScratchDirTest {
     fs::create_directories(project_);
     fs::create_directories(dir_ / "support");
     for (const char* name :
-         {"libquelmar64.so", "libdorvanic64.so", "Mevlor.pas", "MevlorBody.inc", "MevlorDialogs.inc"}) {
+         {"libquelmar64.so", "libdorvanic64.so", "Mevlor.pas", "MevlorBody.inc", "MevlorDialogs.inc",
+          "Brevantu.pas"}) {
       Put(std::string("support/") + name, std::string("// ") + name + "\n");
     }
     options_.supportDir = (dir_ / "support").string();
@@ -125,6 +126,48 @@ TEST_F(ProjectRunTest, ProfilingPreparesTheOutputAndCleaningGivesEverythingBack)
   EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
   for (const char* gone : {"Mevlor.pas", "MevlorBody.inc", "MevlorDialogs.inc", "libquelmar64.so",
                            "libdorvanic64.so", "proflst.asc", "profile.ini", "Main.txt"}) {
+    EXPECT_FALSE(fs::exists(P(gone))) << gone;
+  }
+}
+
+// Post mortem over an earlier profiling: numbers from 0 without the
+// message-loop entry, the post-mortem keys in profile.ini, the console unit
+// with the trace lines, and cleaning takes it all away again.
+TEST_F(ProjectRunTest, PostMortemRunReplacesProfilingAndCleaningGivesEverythingBack) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  options_.countInherited = true;
+  ASSERT_TRUE(Run(RunMode::Profiling).success);
+  EXPECT_FALSE(fs::exists(P("Brevantu.pas")));
+
+  options_.threads = true;
+  options_.instrument.traceLines = true;
+  const ProjectRunOutcome outcome = Run(RunMode::PostMortem);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_EQ(outcome.instrumented, 3);
+  EXPECT_EQ(log_.ErrorCount(), 0);
+  EXPECT_TRUE(Logged(" Post Mortem:"));
+  EXPECT_FALSE(Logged(" Profiling:"));
+  EXPECT_EQ(Contents(P("proflst.asc")), "0,Main-Hello;" + P("Main.dpr") + ";11\r\n" +
+                                            "1,Calc-Half;" + P("Calc.pas") + ";13\r\n" +
+                                            "2,Calc-Twice;" + P("Calc.pas") + ";20\r\n");
+  const std::string calc = Contents(P("Calc.pas"));
+  EXPECT_NE(calc.find("{$IFDEF PROFILE}WriteLn('Calc-Half - Start');try; Mevlor.PomoEnter(1); try;{$ENDIF}"),
+            std::string::npos)
+      << calc;
+  EXPECT_EQ(calc.find("ProfEnter"), std::string::npos) << calc;
+  EXPECT_NE(Contents(P("Main.dpr")).find("{$ELSE}{},Brevantu, Mevlor;{$ENDIF}"), std::string::npos);
+  EXPECT_EQ(Contents(P("Brevantu.pas")), "// Brevantu.pas\n");
+  const std::string ini = Contents(P("profile.ini"));
+  for (const char* key : {"PMR=1", "THREADS=1", "INHERITED=0", "PROFDATE="}) {
+    EXPECT_NE(ini.find(std::string(key)), std::string::npos) << key << "\n" << ini;
+  }
+
+  const ProjectRunOutcome cleaned = Run(RunMode::Cleaning);
+  EXPECT_TRUE(cleaned.success);
+  EXPECT_EQ(Contents(P("Main.dpr")), kMain);
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  for (const char* gone : {"Mevlor.pas", "Brevantu.pas", "libquelmar64.so"}) {
     EXPECT_FALSE(fs::exists(P(gone))) << gone;
   }
 }
