@@ -34,6 +34,8 @@ set +e
 ./Crash > run.out 2> run.err
 set -e
 grep -q "not stopped" run.out && fail "the program was not stopped"
+# What the program wrote before the exception is not lost with the stop.
+grep -qx "parsing" run.out || fail "console output before the exception lost"
 grep -q "^Zantrovel: Stopping because of EXCEPTION" run.err || { cat run.err; fail "no stop message"; }
 [[ -s Crash.pmr ]] || fail "Crash.pmr missing"
 tr -d '\r' < Crash.pmr | sed '1s/^\xEF\xBB\xBF//' > pmr.txt

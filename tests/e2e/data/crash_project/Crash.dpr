@@ -14,6 +14,7 @@ var
   P: TParser;
   Sum: Integer;
 begin
+  WriteLn('parsing');
   P := TParser.Create;
   try
     Sum := P.Parse('1,2,3');
