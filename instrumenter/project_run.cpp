@@ -39,7 +39,7 @@ std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool package
   names.push_back("MevlorBody.inc");
   names.push_back("MevlorDialogs.inc");
   if (packages) names.push_back("MevlorPack.dpk");
-  if (traceConsole) names.push_back("Brevantu.pas");
+  if (traceConsole && library == ClassLibrary::Vcl) names.push_back("Brevantu.pas");
   return names;
 }
 

@@ -2,19 +2,21 @@
 # The post-mortem road on a copy of a small project whose program raises an
 # exception three calls deep: instrument for post mortem, build with fpc, run;
 # the .pmr must name the call stack. Then again with the trace lines, and
-# clean: every source must come back as it was (CR LF line ends aside).
-# Usage: postmortem_road.sh KORVANTIS_CLI PROJECT_DIR WORK_DIR
+# clean: every source must come back as it was (CR LF line ends aside). Last,
+# the demo (threads, nested routines, an include file) instrumented for post
+# mortem builds, runs to its normal end without a trace, and cleans.
+# Usage: postmortem_road.sh KORVANTIS_CLI PROJECT_DIR DEMO_DIR WORK_DIR
 set -euo pipefail
-cli=$1 project=$2 work=$3
+cli=$1 project=$2 demo=$3 work=$4
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-rm -rf "$work" && mkdir -p "$work" && cp -r "$project"/. "$work"/
+rm -rf "$work" && mkdir -p "$work/demo" && cp -r "$project"/. "$work"/ && cp -r "$demo"/. "$work/demo"/
 cd "$work"
 
 build() {
   rm -rf units && mkdir -p units
-  fpc -Mdelphi -dPROFILE -FUunits -Fu. Crash.dpr > fpc.log 2>&1 || { cat fpc.log; fail "fpc $1"; }
+  fpc -Mdelphi -dPROFILE -FUunits -Fu. "$2" > fpc.log 2>&1 || { cat fpc.log; fail "fpc $1"; }
 }
 
 "$cli" postmortem --yes --threads Crash.dpr > pm.log || { cat pm.log; fail "postmortem exit $?"; }
@@ -29,7 +31,7 @@ grep -q "Parser-INITIALIZATION;" proflst.asc || fail "initialization section not
 grep -q "Application" proflst.asc && fail "message-loop entry in a post-mortem list"
 [[ ! -e Brevantu.pas ]] || fail "Brevantu.pas copied without the trace option"
 
-build "post mortem"
+build "post mortem" Crash.dpr
 set +e
 ./Crash > run.out 2> run.err
 set -e
@@ -49,7 +51,7 @@ sed -n 8p pmr.txt | grep -qE '^ Exception .*"x".* in :$' || { cat pmr.txt; fail 
 "$cli" postmortem --yes --trace Crash.dpr > trace.log || { cat trace.log; fail "postmortem --trace exit $?"; }
 [[ -f Brevantu.pas ]] || fail "Brevantu.pas not copied with the trace option"
 grep -q "Brevantu, Mevlor" Parser.pas || fail "Parser.pas does not use Brevantu"
-build "with trace lines"
+build "with trace lines" Crash.dpr
 # Valid input: the program ends normally, so its console output is complete,
 # and the .pmr holds only its byte-order mark.
 ./Crash valid > trace.out 2> trace.err || { cat trace.err; fail "Crash valid exit $?"; }
@@ -72,4 +74,16 @@ for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialog
   [[ ! -e $f ]] || fail "$f left after clean"
 done
 if compgen -G "*_SAV" > /dev/null; then fail "backup files left"; fi
+
+cd demo
+"$cli" postmortem --yes --threads --local-procedures Demo.dpr > pm.log || { cat pm.log; fail "demo postmortem exit $?"; }
+grep -q "PomoEnter" Shapes.pas && grep -q "{\$IFDEF PROFILE}" shapes.inc || fail "the demo not instrumented"
+build "the demo" Demo.dpr
+./Demo > demo.out || fail "Demo exit $?"
+grep -q "== Done ==" demo.out || fail "the demo did not run to its end"
+[[ $(od -An -tx1 Demo.pmr | tr -d ' \n') == efbbbf ]] || fail "a normal end of the demo left a trace"
+"$cli" clean --yes Demo.dpr > clean.log || { cat clean.log; fail "demo clean exit $?"; }
+for f in "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc; do
+  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$(basename "$f")") || fail "demo $(basename "$f") differs after cleaning"
+done
 echo "post-mortem road: OK"
