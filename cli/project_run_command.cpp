@@ -177,7 +177,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     std::string v;
     const bool profiling = mode == RunMode::Profiling;
     const bool postMortem = mode == RunMode::PostMortem;
-    const bool instrumenting = !(mode == RunMode::Cleaning);
+    const bool instrumenting = mode != RunMode::Cleaning;
     if (a == "--help" || a == "-h") {
       out << (profiling ? kProfileHelp : postMortem ? kPostMortemHelp : kCleanHelp);
       return 0;
