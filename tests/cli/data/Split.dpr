@@ -1,0 +1,8 @@
+program Split;
+
+uses
+  Broken in 'Broken.pas';
+
+begin
+  Run;
+end.
