@@ -26,23 +26,24 @@ class FieldCursor {
   // call lists hold most of a file's numbers. Nothing when the field is missing,
   // empty, not wholly digits or beyond 64 bits.
   std::optional<int64_t> NextInt() {
-    std::size_t pos = 0;
-    const bool negative = pos < rest_.size() && rest_[pos] == '-';
-    if (negative) ++pos;
-    const std::size_t firstDigit = pos;
+    const char* p = rest_.data();
+    const char* const end = p + rest_.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const firstDigit = p;
+    while (p < end && *p == '0') ++p;
+    // Up to 19 significant digits cannot overflow 64 unsigned bits, so the loop
+    // needs no check per digit; more digits are out of range anyway.
+    const char* const significant = p;
     uint64_t magnitude = 0;
-    bool overflow = false;
-    while (pos < rest_.size() && rest_[pos] >= '0' && rest_[pos] <= '9') {
-      overflow |= __builtin_mul_overflow(magnitude, 10u, &magnitude);
-      overflow |= __builtin_add_overflow(magnitude, static_cast<uint64_t>(rest_[pos] - '0'), &magnitude);
-      ++pos;
+    while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+      magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+      ++p;
     }
-    if (pos == firstDigit || pos == rest_.size() || rest_[pos] != sep_ || overflow) {
-      return std::nullopt;
-    }
+    if (p == firstDigit || p == end || *p != sep_ || p - significant > 19) return std::nullopt;
     const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
     if (magnitude > limit) return std::nullopt;
-    rest_.remove_prefix(pos + 1);
+    rest_ = std::string_view(p + 1, static_cast<std::size_t>(end - p - 1));
     return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
   }
 

@@ -1,5 +1,7 @@
 #include "viewer/method_record.h"
 
+#include <algorithm>
+
 namespace kv {
 
 std::string AsciiUpper(std::string text) {
@@ -9,13 +11,23 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
-std::string MakeNameKey(const std::string& unit, const std::string& klass,
-                        const std::string& method) {
-  std::string key = AsciiUpper(unit);
+namespace {
+
+void AppendUpper(std::string& out, std::string_view text) {
+  for (char c : text) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method) {
+  // Built in place: one allocation per key, a load makes one per method.
+  std::string key;
+  key.reserve(std::max<std::size_t>(unit.size(), 40) + klass.size() + 40 + method.size());
+  AppendUpper(key, unit);
   if (key.size() < 40) key.resize(40, ' ');
-  key += AsciiUpper(klass);
+  AppendUpper(key, klass);
   if (key.size() < 80) key.resize(80, ' ');
-  key += AsciiUpper(method);
+  AppendUpper(key, method);
   return key;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -95,8 +96,7 @@ struct TMessDaten {
 };
 
 // Upper-case unit padded to 40, + upper-case class, padded to 80, + upper-case method.
-std::string MakeNameKey(const std::string& unit, const std::string& klass,
-                        const std::string& method);
+std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method);
 std::string AsciiUpper(std::string text);
 
 }  // namespace kv

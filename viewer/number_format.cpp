@@ -1,8 +1,10 @@
 #include "viewer/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -40,15 +42,65 @@ double RoundHalfEven(double value) {
   return std::nearbyint(value);
 }
 
+namespace {
+
+// `value` with `decimals` (0..3) digits as to_chars writes it, through integers:
+// a load formats about a million cells. The double is mantissa * 2^exponent;
+// mantissa * 10^decimals fits 64 bits, and the shift rounds it to nearest,
+// halves to even, which is the decimal rounding of the exact binary value.
+// False when this shortcut does not apply.
+bool FixedByIntegers(double value, int decimals, char* buffer, std::size_t size,
+                     std::string_view& text) {
+  static constexpr uint64_t kScale[] = {1, 10, 100, 1000};
+  if (decimals > 3) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  const int exponent = (biased != 0 ? biased : 1) - 1075;
+  const uint64_t scale = kScale[decimals];
+  uint64_t units = 0;
+  if (exponent >= 0) {
+    if (std::fabs(value) >= 9.0e15) return false;  // keeps units below 2^63
+    units = (mantissa << exponent) * scale;
+  } else if (exponent > -64) {
+    const uint64_t scaled = mantissa * scale;
+    const int shift = -exponent;
+    units = scaled >> shift;
+    const uint64_t rest = scaled - (units << shift);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+  }  // else the value is below 2^-11: zero at any of the decimals
+  char* p = buffer;
+  if (std::signbit(value)) *p++ = '-';
+  char* end = std::to_chars(p, buffer + size, units / scale).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    uint64_t fraction = units % scale;
+    for (int k = decimals - 1; k >= 0; --k) {
+      end[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    end += decimals;
+  }
+  text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  return true;
+}
+
+}  // namespace
+
 std::string NumberFormat::Format(double value, int decimals) const {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(value)) value = 0;
-  // to_chars rounds the exact binary value to nearest, ties to even, as printf does.
   char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                 decimals);
-  if (ec != std::errc()) return "0";
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  std::string_view text;
+  if (!FixedByIntegers(value, decimals, buffer, sizeof buffer, text)) {
+    // to_chars rounds the exact binary value to nearest, ties to even, as printf does.
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "0";
+    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
   bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
   std::string_view digits = text.substr(0, text.find('.'));

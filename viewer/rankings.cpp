@@ -70,7 +70,7 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
   int representative = 0;
   for (int pos = model.N - 1; pos >= lo; --pos) {
     TMessDaten& r = model.Record(index[pos]);
-    if (representative == 0 || r.name != model.Record(representative).name) {
+    if (representative == 0 || keyRank[index[pos] - 1] != keyRank[representative - 1]) {
       representative = index[pos];
       ++groups;
     }

@@ -324,7 +324,7 @@ class Loader {
       auto method = cursor.Next();
       // A line without these fields fails in the second pass; its place is moot.
       keys.push_back(unit && klass && method
-                         ? MakeNameKey(std::string(*unit), std::string(*klass), std::string(*method))
+                         ? MakeNameKey(*unit, *klass, *method)
                          : std::string());
       lines.push_back(line);
       startMarks.push_back(rf.run != 0 && rf.startMark);

@@ -20,11 +20,15 @@ void ShellSort(std::vector<T>& items, int lo, int hi, MustMoveBehind mustMoveBeh
   int gap = (hi - lo + 1) / 2;
   while (gap > 0) {
     for (int i = lo + gap; i <= hi; ++i) {
+      // The element moving down is held aside and the others shift behind it:
+      // the same moves as swapping it step by step, at half the writes.
+      T moving = std::move(items[i]);
       int j = i - gap;
-      while (j >= lo && mustMoveBehind(items[j], items[j + gap])) {
-        std::swap(items[j], items[j + gap]);
+      while (j >= lo && mustMoveBehind(items[j], moving)) {
+        items[j + gap] = std::move(items[j]);
         j -= gap;
       }
+      items[j + gap] = std::move(moving);
     }
     gap /= 2;
   }
@@ -42,10 +46,10 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
     int32_t record;
   };
   if (hi <= lo) return;
-  std::vector<Item> items;
-  items.reserve(static_cast<std::size_t>(hi - lo + 1));
-  for (int i = lo; i <= hi; ++i) items.push_back({keyOf(index[i]), index[i]});
-  std::vector<Item> sorted = items;
+  // Sorted in place: the input order stays in index[lo..hi].
+  std::vector<Item> sorted;
+  sorted.reserve(static_cast<std::size_t>(hi - lo + 1));
+  for (int i = lo; i <= hi; ++i) sorted.push_back({keyOf(index[i]), index[i]});
   std::sort(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   bool unique = std::adjacent_find(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
                   return !(a.key < b.key);
@@ -56,10 +60,8 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
   }
   // Equal keys: the shell sort itself decides. It runs on dense ranks taken
   // from the sorted copy (equal keys, equal rank), which compare like the keys.
-  struct Ranked {
-    int32_t rank;
-    int32_t record;
-  };
+  // Rank in the high half, record in the low half: one word moves per step.
+  using Ranked = uint64_t;
   int32_t maxRecord = 0;
   for (const Item& item : sorted) maxRecord = std::max(maxRecord, item.record);
   std::vector<int32_t> rankOf(static_cast<std::size_t>(maxRecord) + 1);
@@ -69,11 +71,14 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
     rankOf[sorted[k].record] = rank;
   }
   std::vector<Ranked> ranked;
-  ranked.reserve(items.size());
-  for (const Item& item : items) ranked.push_back({rankOf[item.record], item.record});
+  ranked.reserve(sorted.size());
+  for (int i = lo; i <= hi; ++i) {
+    ranked.push_back(uint64_t{static_cast<uint32_t>(rankOf[index[i]])} << 32 |
+                     static_cast<uint32_t>(index[i]));
+  }
   ShellSort(ranked, 0, static_cast<int>(ranked.size()) - 1,
-            [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
-  for (int i = lo; i <= hi; ++i) index[i] = ranked[i - lo].record;
+            [](Ranked a, Ranked b) { return (a >> 32) > (b >> 32); });
+  for (int i = lo; i <= hi; ++i) index[i] = static_cast<int32_t>(ranked[i - lo] & 0xFFFFFFFFu);
 }
 
 // Dense ranks of texts in ordinal (byte) order: equal texts share a rank, so

@@ -184,6 +184,24 @@ TEST(FieldCursorTest, NextIntIsStrict) {
   }
 }
 
+// Leading zeros do not count towards the 19 digits that always fit; numbers
+// that wrap 64 bits are refused, not wrapped.
+TEST(FieldCursorTest, NextIntLimitsBySignificantDigits) {
+  const std::pair<const char*, std::optional<int64_t>> cases[] = {
+      {"0000000000000000000000000012;", 12},
+      {"-00000000000000000000009223372036854775808;", INT64_MIN},
+      {"00000000000000000000009223372036854775808;", std::nullopt},
+      {"18446744073709551616;", std::nullopt},  // 2^64: wraps to 0 in 64 bits
+      {"18446744073709551617;", std::nullopt},
+      {"9999999999999999999;", std::nullopt},
+      {"-0000;", 0},
+  };
+  for (const auto& [text, value] : cases) {
+    FieldCursor cursor(text, ';');
+    EXPECT_EQ(cursor.NextInt(), value) << text;
+  }
+}
+
 TEST(LoaderTest, LoadsTheDemoRun) {
   RunModel model;
   RecordingNotifier notifier;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <locale>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -46,6 +52,35 @@ TEST(NumberFormatTest, RoundsHalvesToEven) {
   EXPECT_EQ(English().Format(0.125, 2), "0.12");  // exactly representable half
   EXPECT_EQ(English().Format(0.375, 2), "0.38");
   EXPECT_EQ(English().Format(2.5, 0), "2");
+}
+
+// Format takes a shortcut through integers; it must write what to_chars writes
+// for every value, halves and near-halves included.
+TEST(NumberFormatTest, MatchesToCharsForAnyValue) {
+  const NumberFormat plain{",", ".", ""};
+  std::mt19937_64 random(7);
+  std::vector<double> values = {0.0005, 0.0015, 0.0025, 1.0005, 2.675, 1e15 + 0.5, 8.9e15,
+                                4503599627370495.5, 9.1e18, 1.7e308, 5e-324, -0.0004, -0.0};
+  for (int i = 0; i < 20000; ++i) {
+    double cycles = static_cast<double>(random() % 2000000000000ull);
+    values.push_back(cycles / (1000 + static_cast<double>(random() % 5000)));  // times
+    values.push_back(std::ldexp(static_cast<double>(random() % 2048), -11) +
+                     static_cast<double>(random() % 100000));  // exact halves and eighths
+    double any = std::bit_cast<double>(random() | 1ull << 63);  // any magnitude
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  for (double v : values) {
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+      char buffer[400];
+      auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
+                               decimals).ptr;
+      std::string expected(buffer, end);
+      if (expected.find_first_of("123456789") == std::string::npos && expected[0] == '-') {
+        expected.erase(0, 1);  // a negative zero is shown unsigned
+      }
+      ASSERT_EQ(plain.Format(v, decimals), expected) << v << " with " << decimals;
+    }
+  }
 }
 
 struct TimeCase {
