@@ -1,18 +1,31 @@
 #include "common/line_split.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
 
 std::string_view NextLine(std::string_view data, std::size_t& pos) {
-  // Result lines run to hundreds of bytes: two vectorised searches (LF, then a
-  // CR before it) beat a loop over every byte.
+  // Vectorised searches for LF and CR, chunk by chunk: each search stays
+  // within the chunk, so a file using only one kind of line end is not
+  // searched to its end for the other kind on every line.
+  constexpr std::size_t kChunk = 512;
   const char* begin = data.data() + pos;
-  std::size_t left = data.size() - pos;
-  const void* lf = std::memchr(begin, '\n', left);
-  std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
-  if (const void* cr = std::memchr(begin, '\r', end)) {
-    end = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+  const std::size_t left = data.size() - pos;
+  std::size_t end = left;
+  for (std::size_t from = 0; from < left; from += kChunk) {
+    const std::size_t n = std::min(kChunk, left - from);
+    const void* lf = std::memchr(begin + from, '\n', n);
+    const std::size_t upTo = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - (begin + from)) : n;
+    const void* cr = std::memchr(begin + from, '\r', upTo);
+    if (cr) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+      break;
+    }
+    if (lf) {
+      end = from + upTo;
+      break;
+    }
   }
   std::string_view line = data.substr(pos, end);
   pos += end;
