@@ -80,7 +80,7 @@ int FindMethod(const RunModel& m, const std::string& wanted) {
       std::string full = r.Text(ColUnit) + "." + r.Text(ColClass) + "." + r.Text(ColMethod);
       std::string shortName = r.Text(ColUnit) + "." + r.Text(ColMethod);
       auto same = [&](const std::string& a) {
-        return exact ? a == wanted : AsciiUpper(a) == AsciiUpper(wanted);
+        return exact ? a == wanted : ToUpperAscii(a) == ToUpperAscii(wanted);
       };
       if (same(full) || (r.Text(ColClass) == "---" && same(shortName))) return i;
     }
@@ -271,7 +271,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   if (!o.csv.empty()) {
     std::string file = o.csv;
-    std::string upper = AsciiUpper(file);
+    std::string upper = ToUpperAscii(file);
     if (upper.size() < 4 || upper.compare(upper.size() - 4, 4, ".CSV") != 0) file += ".csv";
     if (FileExists(file) && !o.force) {
       err << "korvantis-cli report: " << file << " exists already (--force replaces it)\n";

@@ -9,7 +9,7 @@ std::vector<TreeNode> BuildMethodTree(const RunModel& model, int first, int last
   TreeNode* parent = nullptr;
   for (int i = first; i <= last; ++i) {
     const TMessDaten& r = model.Record(i);
-    std::string unit = AsciiUpper(r.Text(ColUnit));
+    std::string unit = ToUpperAscii(r.Text(ColUnit));
     if (roots.empty() || unit != lastUnit) {
       roots.push_back({r.Text(ColUnit), 0, {}});
       lastUnit = unit;
@@ -17,7 +17,7 @@ std::vector<TreeNode> BuildMethodTree(const RunModel& model, int first, int last
       parent = &roots.back();
     }
     TreeNode& unitNode = roots.back();
-    std::string klass = AsciiUpper(r.Text(ColClass));
+    std::string klass = ToUpperAscii(r.Text(ColClass));
     if (klass != lastClass || parent == nullptr) {
       lastClass = klass;
       if (r.Text(ColClass) == "---") {

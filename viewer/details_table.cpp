@@ -43,8 +43,8 @@ std::vector<int> AlphaOrder(const RunModel& model, int code) {
   std::vector<std::string> classes(static_cast<std::size_t>(model.N));
   std::vector<std::string> methods(static_cast<std::size_t>(model.N));
   for (int i = 0; i < model.N; ++i) {
-    classes[i] = AsciiUpper(model.Record(i + 1).Text(ColClass));
-    methods[i] = AsciiUpper(model.Record(i + 1).Text(ColMethod));
+    classes[i] = ToUpperAscii(model.Record(i + 1).Text(ColClass));
+    methods[i] = ToUpperAscii(model.Record(i + 1).Text(ColMethod));
   }
   auto classRank = OrdinalRanks(model.N, [&](int i) -> std::string_view { return classes[i]; });
   auto methodRank = OrdinalRanks(model.N, [&](int i) -> std::string_view { return methods[i]; });

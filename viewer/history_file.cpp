@@ -95,7 +95,7 @@ int CompareWithHistory(RunModel& model, const std::vector<int32_t>& recordOrder)
 }
 
 std::string HistoryFileName(std::string chosen) {
-  std::string upper = AsciiUpper(chosen);
+  std::string upper = ToUpperAscii(chosen);
   if (upper.size() < 4 || upper.compare(upper.size() - 4, 4, ".HST") != 0) chosen += ".hst";
   return chosen;
 }

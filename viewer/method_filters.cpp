@@ -59,12 +59,12 @@ int FilterShortMethods(RunModel& model, LoadNotifier& notifier) {
 }
 
 bool NameFilterMatches(std::string_view filter, std::string_view method) {
-  std::string name = AsciiUpper(std::string(method));
+  std::string name = ToUpperAscii(std::string(method));
   if (!filter.empty() && filter.front() == '*') {
-    std::string pattern = AsciiUpper(std::string(filter.substr(1, 255)));
+    std::string pattern = ToUpperAscii(std::string(filter.substr(1, 255)));
     return name.find(pattern) != std::string::npos;
   }
-  std::string pattern = AsciiUpper(std::string(filter.substr(0, filter.find('*'))));
+  std::string pattern = ToUpperAscii(std::string(filter.substr(0, filter.find('*'))));
   return name.compare(0, pattern.size(), pattern) == 0;
 }
 

@@ -4,13 +4,6 @@
 
 namespace kv {
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 namespace {
 
 void AppendUpper(std::string& out, std::string_view text) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_text.h"
+
 namespace kv {
 
 // Routine numbers with a fixed meaning in the viewer.
@@ -97,6 +99,5 @@ struct TMessDaten {
 
 // Upper-case unit padded to 40, + upper-case class, padded to 80, + upper-case method.
 std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method);
-std::string AsciiUpper(std::string text);
 
 }  // namespace kv

@@ -45,9 +45,9 @@ void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
   for (int i = 1; i <= model.N; ++i) {
     TMessDaten& r = model.Record(i);
     if (!classes) {
-      r.name = AsciiUpper(r.Text(ColUnit));
+      r.name = ToUpperAscii(r.Text(ColUnit));
     } else {
-      r.name = r.Text(ColClass) == "---" ? "---" : AsciiUpper(r.Text(ColUnit) + r.Text(ColClass));
+      r.name = r.Text(ColClass) == "---" ? "---" : ToUpperAscii(r.Text(ColUnit) + r.Text(ColClass));
     }
     r.summe = 0;
   }

@@ -356,7 +356,7 @@ class Loader {
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
       rec.name = std::move(keys[k]);
       if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
-          AsciiUpper(rec.Text(ColUnit)) == "METHOD" &&
+          ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
         undefinedReported = true;
         n_.Message(

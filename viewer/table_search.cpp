@@ -5,7 +5,7 @@ namespace kv {
 namespace {
 
 bool StartsWithUpper(const std::string& cell, const std::string& upperText) {
-  return AsciiUpper(cell).compare(0, upperText.size(), upperText) == 0;
+  return ToUpperAscii(cell).compare(0, upperText.size(), upperText) == 0;
 }
 
 int FirstRowStartingWith(const ResultGrid& grid, int column, const std::string& upperText,
@@ -33,9 +33,9 @@ int SearchRows(const ResultGrid& grid, int column, std::string_view text, int st
   if (text.empty()) return -1;
   // A lone '*' is taken literally.
   const bool anywhere = text.size() > 1 && text.front() == '*';
-  const std::string pattern = AsciiUpper(std::string(anywhere ? text.substr(1) : text));
+  const std::string pattern = ToUpperAscii(std::string(anywhere ? text.substr(1) : text));
   for (int row = std::max(startRow, 1); row < grid.RowCount(); ++row) {
-    const std::string cell = AsciiUpper(grid.rows[row][column]);
+    const std::string cell = ToUpperAscii(grid.rows[row][column]);
     if (anywhere ? cell.find(pattern) != std::string::npos : cell.compare(0, pattern.size(), pattern) == 0) {
       return row;
     }
@@ -45,15 +45,15 @@ int SearchRows(const ResultGrid& grid, int column, std::string_view text, int st
 
 int FindTreeSelectionRow(const ResultGrid& grid, std::string_view unit, std::string_view klass,
                          std::string_view method) {
-  int row = FirstRowStartingWith(grid, ColUnit, AsciiUpper(std::string(unit)), 1);
+  int row = FirstRowStartingWith(grid, ColUnit, ToUpperAscii(std::string(unit)), 1);
   if (row < 0) return -1;
-  const std::string upperClass = AsciiUpper(std::string(klass));
-  if (!klass.empty() && AsciiUpper(grid.rows[row][ColClass]) != upperClass) {
+  const std::string upperClass = ToUpperAscii(std::string(klass));
+  if (!klass.empty() && ToUpperAscii(grid.rows[row][ColClass]) != upperClass) {
     row = FirstRowStartingWith(grid, ColClass, upperClass, row);
     if (row < 0) return -1;
   }
-  const std::string upperMethod = AsciiUpper(std::string(method));
-  if (!method.empty() && AsciiUpper(grid.rows[row][ColMethod]) != upperMethod) {
+  const std::string upperMethod = ToUpperAscii(std::string(method));
+  if (!method.empty() && ToUpperAscii(grid.rows[row][ColMethod]) != upperMethod) {
     row = FirstRowStartingWith(grid, ColMethod, upperMethod, row);
   }
   return row;
