@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "common/run_texts.h"
 #include "common/utf8_stream.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/procedure_list.h"
@@ -233,35 +234,37 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
     if (stop) break;
     const int countBefore = run.instrumentedCount;
     if (OptedOut(file)) {
-      out << "   --- " << file << "\n      //PROFILE-NO in its first lines: passed over\n";
+      out << "   --- " << file << "\n      " << Localised(run_text::kPassedOver) << '\n';
       continue;
     }
     log.AddFileName("   --- " + file);
     const int result = InstrumentFile(file, FileKindOf(file) == FileKind::Program, options, run, log);
     switch (result) {
       case kFileDone:
-        out << "      " << run.instrumentedCount - countBefore << " routine(s) instrumented\n";
+        out << "      " << run.instrumentedCount - countBefore << ' ' << Localised(run_text::kRoutinesInstrumented)
+            << '\n';
         break;
       case kFileLeftAsItWas:
-        out << "      left unchanged: not a unit, or a program that is not the main program\n";
+        out << "      " << Localised(run_text::kNotAUnit) << '\n';
         break;
       case kFileRejectedEncoding:
-        log.AddLine("*** UCS 2 Big Endian not supported: " + file);
+        log.AddLine("*** " + Localised(run_text::kBigEndianRejected) + " " + file);
         break;
       case kFileAborted:
-        out << "      left unchanged\n";
+        out << "      " << Localised(run_text::kLeftUnchanged) << '\n';
         break;
       case kFileWriteProtected:
-        out << "      write-protected, left unchanged (see --write-protected)\n";
+        out << "      " << Localised(run_text::kWriteProtectedLeftUnchanged) << " (see --write-protected)\n";
         break;
       case kFileNumberLimit:
-        log.AddLine("*** More than 65500 procedures, not all files have been instrumented !");
-        log.AddLine("*** Therefore, measurement results are not available for all procedures.");
-        log.AddLine("*** Run times may contain times of uninstrumented child procedures.");
+        log.AddLine("*** " + Localised(run_text::kNumberLimitLog1));
+        log.AddLine("*** " + Localised(run_text::kNumberLimitLog2));
+        log.AddLine("*** " + Localised(run_text::kNumberLimitLog3));
         stop = true;
         break;
       default:
-        log.AddLine("*** Error " + std::to_string(result) + " at: " + file);
+        log.AddLine("*** " + Localised(run_text::kError) + " " + std::to_string(result) + " " +
+                    Localised(run_text::kErrorAt) + " " + file);
         stop = true;
         break;
     }
@@ -271,16 +274,16 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
     TUTF8Stream writer(listPath, 1);
     writer.Write(list.Content());
     if (int rc = writer.Save(); rc != 0) {
-      log.AddLine("*** Can not write the procedure list " + listPath + " (error " +
-                  std::to_string(rc) + ")");
+      log.AddLine("*** " + Localised(run_text::kCannotWriteList) + " " + listPath + " (" +
+                  Localised(run_text::kErrorLower) + " " + std::to_string(rc) + ")");
     }
   }
-  out << "\n " << run.instrumentedCount << "  methods instrumented !";
+  out << "\n " << run.instrumentedCount << "  " << Localised(run_text::kMethodsInstrumented);
   const int problems = log.ErrorCount() + log.WarningCount();
-  if (problems > 0) out << " No of errors/warnings: " << problems;
+  if (problems > 0) out << ' ' << Localised(run_text::kErrorCount) << ' ' << problems;
   out << '\n';
   if (run.threadsUsed) {
-    out << "Note: the sources use threads (TThread); the runtime must be told so.\n";
+    out << Localised(run_text::kThreadsNote) << '\n';
   }
   return problems > 0 ? 1 : 0;
 }

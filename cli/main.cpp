@@ -2,7 +2,10 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/program_directory.h"
 #include "cli/report_command.h"
+#include "common/translate.h"
+#include "platform/settings_store.h"
 
 namespace {
 
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
     std::cout << "korvantis-cli " << KV_VERSION << '\n';
     return 0;
   }
+  // The user's language, as the window program chooses it at start-up; its
+  // language file lies beside the program.
+  kv::ProgramTranslator().SetLanguage(kv::SettingsStore().Read(kv::setting::kLanguage),
+                                      kv::cli::ProgramDirectory());
   for (const Command& c : kCommands) {
     if (c.name == word) return c.run(kv::cli::Args(argv + 2, argv + argc), std::cout, std::cerr);
   }

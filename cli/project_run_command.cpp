@@ -10,11 +10,13 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/program_directory.h"
 #include "cli/terminal_message_box.h"
 #include "cli/terminal_run_log.h"
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
+#include "common/run_texts.h"
 #include "instrumenter/project_run.h"
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
@@ -126,12 +128,6 @@ int DefaultVersionCode(const std::string& projectFile) {
   return 26;
 }
 
-std::string ProgramDirectory() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
-}
-
 // The runtime libraries beside korvantis-cli, or where the build tree puts them.
 std::string DefaultRuntimeDir() {
   if (const char* env = std::getenv("KORVANTIS_RUNTIME_DIR"); env != nullptr && *env != '\0') return env;
@@ -139,15 +135,18 @@ std::string DefaultRuntimeDir() {
 }
 
 bool AskBackupQuestion() {
-  const int answer = ShowMessageBox(
-      "Zantrovel - Warning",
-      "Zantrovel will now insert statements for\nruntime measurement into the source\n"
-      "code (project directory and search path).\nIt is strongly recommended to back up\n"
-      "the source code before profiling.\nDid you back up the source code ?",
-      kButtonsYesNoCancel, kIconWarning);
+  std::string question;
+  for (const LocalisedText& line :
+       {run_text::kBackupQuestion1, run_text::kBackupQuestion2, run_text::kBackupQuestion3,
+        run_text::kBackupQuestion4, run_text::kBackupQuestion5, run_text::kBackupQuestion6}) {
+    if (!question.empty()) question += '\n';
+    question += Localised(line);
+  }
+  const int answer = ShowMessageBox("Zantrovel - " + Localised(run_text::kSaveFormCaption), question,
+                                    kButtonsYesNoCancel, kIconWarning);
   if (answer == kAnswerYes) return true;
   if (answer != kAnswerNo) return false;
-  return ShowMessageBox("Do you really want to continue ?", kButtonsYesNo, kIconWarning) == kAnswerYes;
+  return ShowMessageBox(Localised(run_text::kReallyContinue), kButtonsYesNo, kIconWarning) == kAnswerYes;
 }
 
 }  // namespace
@@ -301,11 +300,11 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   const ProjectWarnings& w = read.warnings;
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
   if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
-  if (w.unknownUserConfig) warn(kUnknownUserConfigText);
+  if (w.unknownUserConfig) warn(Localised(run_text::kUnknownUserConfig));
   if (w.noProfileSymbol && mode != RunMode::Cleaning) {
-    warn(std::string(kNoProfileSymbolText) + " " + std::string(kNoProfileSymbolText2));
+    warn(Localised(run_text::kNoProfileSymbol) + " " + Localised(run_text::kNoProfileSymbol2));
   }
-  if (w.noExeDir) warn(kNoExeDirText);
+  if (w.noExeDir) warn(Localised(run_text::kNoExeDir));
   if (mode != RunMode::Cleaning) {
     // The run copies what it finds; without the runtime the program cannot measure.
     for (const std::string& name : RuntimeFileNames()) {

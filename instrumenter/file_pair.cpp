@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/run_texts.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -28,8 +29,9 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 void LogRenameFailure(RunLog* log, const std::string& from, const std::string& to) {
   if (log == nullptr) return;
-  log->AddLine("*** Error at renaming of " + from + " to " + to);
-  log->AddLine(" --- Break");
+  log->AddLine("*** " + Localised(run_text::kRenameFailed) + " " + from + " " + Localised(run_text::kRenameTo) +
+               " " + to);
+  log->AddLine(" --- " + Localised(run_text::kBreak));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/instrument_options.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"
@@ -104,7 +105,8 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
       }
     }
     const std::string& unit = source_.Current().unitName;
-    log_.AddLine("*** Can not find: " + derName + (unit.empty() ? "" : " (called by " + unit + ")"));
+    log_.AddLine("*** " + Localised(run_text::kCannotFind) + " " + derName +
+                 (unit.empty() ? "" : " (" + Localised(run_text::kCalledBy) + " " + unit + ")"));
     return -1;
   }
   Opened opened;
@@ -130,8 +132,8 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
     return -1;
   }
   if (source_.EnterLevel(std::move(files), derName) != 0) {
-    log_.AddLine("*** Include files nested deeper than " + std::to_string(LineSource::kMaxLevel) +
-                 " levels: " + path);
+    log_.AddLine("*** " + Localised(run_text::kIncludesTooDeep) + " " + std::to_string(LineSource::kMaxLevel) +
+                 " " + Localised(run_text::kLevelsColon) + " " + path);
     RestoreAttributes(opened, false);
     return -1;
   }
@@ -161,7 +163,8 @@ int IncludeFiles::FinishFile(bool keep) {
   for (Opened& opened : finished_) {
     int err = opened.files.Close(keep);
     if (err != 0) {
-      log_.AddLine("*** Error " + std::to_string(err) + " at: " + opened.path);
+      log_.AddLine("*** " + Localised(run_text::kError) + " " + std::to_string(err) + " " +
+                   Localised(run_text::kErrorAt) + " " + opened.path);
       if (result == 0) result = err;
     }
     RestoreAttributes(opened, keep && err == 0);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/run_texts.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -110,7 +111,8 @@ void LineSource::CloseLevel(bool keep) {
   if (CurrentLevel() <= 0) return;
   Level& level = Current();
   if (int err = level.files.Close(keep); err != 0) {
-    log_.AddLine("*** Error " + std::to_string(err) + " at: " + level.fileName);
+    log_.AddLine("*** " + Localised(run_text::kError) + " " + std::to_string(err) + " " +
+                 Localised(run_text::kErrorAt) + " " + level.fileName);
   }
   levels_.pop_back();
 }

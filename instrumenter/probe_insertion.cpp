@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"
@@ -138,8 +139,9 @@ void FileInstrumenter::ProcessRoutine() {
   std::size_t endPos = npos;
   if (!WalkBody(substitutions, finalLine, endPos)) {
     if (!aborted_) {
-      Abort("*** No end found for " + stack_[level].klass + stack_[level].name + " in " +
-            source_.Current().fileName + ": file left unchanged");
+      Abort("*** " + Localised(run_text::kNoEndFor) + " " + stack_[level].klass + stack_[level].name + " " +
+            Localised(run_text::kIn) + " " + source_.Current().fileName + ": " +
+            Localised(run_text::kFileLeftUnchanged));
     }
     return;
   }
@@ -180,9 +182,9 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
       const std::string upperRaw = ToUpperAscii(line.raw);
       if (upperRaw.find("//PROFILE-BEGIN") != npos) {
         if (openCount_ + 1 > kMaxRoutineLevel) {
-          Abort("*** Routines and //PROFILE-BEGIN blocks nested deeper than " +
-                std::to_string(kMaxRoutineLevel + 1) + " levels in " + source_.Current().fileName +
-                ": file left unchanged");
+          Abort("*** " + Localised(run_text::kBlocksTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) + " " +
+                Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + ": " +
+                Localised(run_text::kFileLeftUnchanged));
           return false;
         }
         ++openBlocks_;
@@ -226,9 +228,9 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         }
         Write(line.raw);
         log_.CountWarning();
-        log_.AddLine("   *** //PROFILE-END missing in method: " + stack_[level0].klass +
+        log_.AddLine("   *** " + Localised(run_text::kProfileEndMissing) + " " + stack_[level0].klass +
                      stack_[level0].name);
-        log_.AddLine("   *** Instrumentation of this unit aborted.");
+        log_.AddLine("   *** " + Localised(run_text::kUnitAborted));
         // The probes would stay unbalanced and the unit would no longer
         // compile with PROFILE: the file is left as it was.
         aborted_ = true;

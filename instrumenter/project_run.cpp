@@ -12,6 +12,7 @@
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
+#include "common/run_texts.h"
 #include "common/utf8_stream.h"
 #include "instrumenter/file_cleaning.h"
 #include "instrumenter/file_instrumenter.h"
@@ -131,7 +132,7 @@ class Run {
   // The user asked to stop: the files not yet handled are passed over.
   bool StopRequested() {
     if (!log_.AbortRequested()) return false;
-    End("*** Aborted by the user");
+    End("*** " + Localised(run_text::kAborted));
     log_.AddLine(status_);
     return true;
   }
@@ -207,7 +208,8 @@ int Run::RestoreOrphanedBackups(const RunDirectoryList& directories) {
       std::error_code missing;
       if (fs::exists(fs::symlink_status(original, missing)) || !entry.is_regular_file(ec)) continue;
       if (::rename(entry.path().c_str(), original.c_str()) != 0) continue;
-      log_.AddLine("Restored " + original.string() + " from its backup (an earlier run did not finish)");
+      log_.AddLine(Localised(run_text::kRestored1) + " " + original.string() + " " +
+                   Localised(run_text::kRestored2));
       log_.CountWarning();
       ++restored;
     }
@@ -243,14 +245,14 @@ bool Run::OpenProcedureList() {
     list_->WriteLn(FirstProcedureListEntry(instrument_.classLibrary, settings_.shownOutputDir));
   }
   if (list_->Save() != 0 || !fs::exists(path, ec)) {
-    log_.AddLine("*** Directory does not exist: " + settings_.outputDir);
+    log_.AddLine("*** " + Localised(run_text::kDirectoryMissing) + " " + settings_.outputDir);
     if (settings_.shownOutputDir != settings_.outputDir) {
       log_.AddLine("   (" + settings_.shownOutputDir + ")");
     }
     list_.reset();
     return false;
   }
-  log_.AddLine("Output directory for Delphi and Zantrovel (from project file) :");
+  log_.AddLine(Localised(run_text::kOutputDirectory1) + " " + Localised(run_text::kOutputDirectory2) + " :");
   log_.AddLine("   " + settings_.outputDir);
   if (settings_.shownOutputDir != settings_.outputDir) {
     log_.AddLine("   (" + settings_.shownOutputDir + ")");
@@ -275,7 +277,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   projectFiles.SetAttribute(instrument_.processWriteProtected ? TDirString::kReadOnly : 0);
   projectFiles.SetDirectory(settings_.projectDir);
   if (std::all_of(projectFiles.Names().begin(), projectFiles.Names().end(), IsInterfaceSource)) {
-    outcome_.status = "No files found";
+    outcome_.status = Localised(run_text::kNoFilesFound);
     log_.AddLine(outcome_.status);
     return outcome_;
   }
@@ -304,11 +306,13 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
 
   if (!Cleaning() && !OpenProcedureList()) {
     outcome_.endedOnError = true;
-    outcome_.status = "Directory does not exist: " + settings_.outputDir;
+    outcome_.status = Localised(run_text::kDirectoryMissing) + " " + settings_.outputDir;
     return outcome_;
   }
 
-  log_.AddLine(Cleaning() ? " Cleaning:" : PostMortem() ? " Post Mortem:" : " Profiling:");
+  log_.AddLine(" " + Localised(Cleaning()     ? run_text::kCleaning
+                               : PostMortem() ? run_text::kPostMortem
+                                              : run_text::kProfiling));
   log_.AddLine("===========");
   outcome_.success = true;
 
@@ -321,14 +325,14 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
       run_.countingDown = true;
       run_.routineCounter = kMaxRoutineNumber;
     }
-    log_.AddFileName("Directory: " + directory.path);
+    log_.AddFileName(Localised(run_text::kDirectory) + " " + directory.path);
     HandleFiles(directory.path, directory.files, false);
     ++directoryIndex_;
   }
   if (!ended_ && !extraFiles_.empty()) {
-    log_.AddLine("Processing files from the Uses-statement of the DPR-file now.");
-    log_.AddLine("These files will not be cleaned later!");
-    log_.AddLine("They are not found in the search path!");
+    log_.AddLine(Localised(run_text::kExtraFiles1));
+    log_.AddLine(Localised(run_text::kExtraFiles2));
+    log_.AddLine(Localised(run_text::kExtraFiles3));
     log_.SetNoFilenames(false);
     for (const std::string& path : std::vector<std::string>(extraFiles_)) {
       if (ended_ || StopRequested()) break;
@@ -342,35 +346,35 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   } else {
     if (list_) {
       if (int rc = list_->Save(); rc != 0) {
-        log_.AddLine("*** Can not write " + settings_.outputDir + "/proflst.asc (error " +
-                     std::to_string(rc) + ")");
+        log_.AddLine("*** " + Localised(run_text::kCannotWrite) + " " + settings_.outputDir +
+                     "/proflst.asc (" + Localised(run_text::kErrorLower) + " " + std::to_string(rc) + ")");
       }
     }
     WriteRunOptions();
     if (run_.threadsUsed && !options_.threads) {
       log_.AddLine("");
-      log_.AddLine("*** If your application contains threads, you should");
-      log_.AddLine("*** check the option \"Testee contains threads\" !!!");
-      log_.AddLine("*** Otherwise the results might be wrong.");
-      ShowMessageBox(
-          "If your application contains threads, you should\n"
-          "check the option \"Testee contains threads\" !!!\nOtherwise the results might be wrong.",
-          kButtonsOk, kIconWarning);
+      log_.AddLine("*** " + Localised(run_text::kThreadsLog1));
+      log_.AddLine("*** " + Localised(run_text::kThreadsLog2));
+      log_.AddLine("*** " + Localised(run_text::kThreadsLog3));
+      ShowMessageBox(Localised(run_text::kThreadsBox1) + "\n" + Localised(run_text::kThreadsBox2) + "\n" +
+                         Localised(run_text::kThreadsBox3),
+                     kButtonsOk, kIconWarning);
     }
   }
 
   if (log_.ErrorCount() > 0) {
     log_.ShowEnd();
-    ShowMessageBox("See Log for Warnings !!!", kButtonsOk, kIconWarning);
+    ShowMessageBox(Localised(run_text::kSeeLog), kButtonsOk, kIconWarning);
   }
   outcome_.instrumented = run_.instrumentedCount;
-  std::string status = " " + std::to_string(run_.instrumentedCount) + "  methods instrumented !";
+  std::string status =
+      " " + std::to_string(run_.instrumentedCount) + "  " + Localised(run_text::kMethodsInstrumented);
   const int errors = log_.ErrorCount() + log_.WarningCount();
-  if (errors > 0) status += " No of errors/warnings: " + std::to_string(errors);
+  if (errors > 0) status += " " + Localised(run_text::kErrorCount) + " " + std::to_string(errors);
   if (!Cleaning() && run_.consoleFlag && !options_.noOnlineWindow &&
       (options_.onTop || options_.autostart == 0)) {
     log_.AddLine("");
-    log_.AddLine("*** Online operation window NOT possible for Console applications !!!");
+    log_.AddLine("*** " + Localised(run_text::kConsoleNoOnlineWindow));
   }
   log_.AddLine("");
   if (!status_.empty()) log_.AddLine(status_);
@@ -399,7 +403,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
   if (IsInterfaceSource(name)) return true;
   if (!Cleaning() && (upper == "RTLVCLOPTIMIZE.PAS" || upper == "VCLFIXPACK.PAS" ||
                       upper.find("FASTMM") != std::string::npos)) {
-    log_.AddLine("*** " + path + " can not be instrumented");
+    log_.AddLine("*** " + path + " " + Localised(run_text::kCannotBeInstrumented));
     return true;
   }
   if (!extraFile && directoryIndex_ > 0 && upper.find(".DPR") != std::string::npos) return true;
@@ -417,7 +421,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     size = fs::file_size(path, ec);
     TTextStream reader(path, TTextStream::kReaderMode);
     if (ec || (reader.IOResult != 0 && reader.IOResult != TTextStream::kUtf16BigEndian)) {
-      End("*** File " + name + " can not be opened");
+      End("*** " + Localised(run_text::kFile) + " " + name + " " + Localised(run_text::kCannotBeOpened));
       log_.AddLine(status_);
       return false;
     }
@@ -436,9 +440,9 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     if (!header(first) && !header(second)) return true;
   }
   if (!diskSpace) {
-    End("Not enough free disk space");
-    log_.AddLine("*** Error: Not enough free disk space");
-    log_.AddLine("*** File : " + path);
+    End(Localised(run_text::kNoDiskSpace));
+    log_.AddLine("*** " + Localised(run_text::kErrorColon) + " " + Localised(run_text::kNoDiskSpace));
+    log_.AddLine("*** " + Localised(run_text::kFile) + " : " + path);
     return false;
   }
   if (!ProcessOneFile(path, name)) return false;
@@ -487,31 +491,29 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
       log_.DeleteLast();
       return true;
     case kFileRejectedEncoding:
-      log_.AddLine("*** UCS 2 Big Endian not supported: " + name);
+      log_.AddLine("*** " + Localised(run_text::kBigEndianRejected) + " " + name);
       return true;
     case kFileNumberLimit: {
       // Old probes would carry numbers that are no longer in the list.
       log_.DeleteLast();
       CleanFile(path, instrument_, log_);
-      End("*** More than 65500 procedures, not all files have been instrumented !");
+      End("*** " + Localised(run_text::kNumberLimitLog1));
       log_.AddLine(status_);
-      log_.AddLine("*** Therefore, measurement results are not available for all procedures.");
-      log_.AddLine("*** Run times may contain times of uninstrumented child procedures.");
-      ShowMessageBox(
-          "More than 65500 procedures, not all files have been instrumented !\n"
-          "Therefore, measurement results are not available for all procedures.\n"
-          "Run times may contain times of uninstrumented child procedures.",
-          kButtonsOk, kIconWarning);
+      log_.AddLine("*** " + Localised(run_text::kNumberLimitLog2));
+      log_.AddLine("*** " + Localised(run_text::kNumberLimitLog3));
+      ShowMessageBox(Localised(run_text::kNumberLimitBox1) + "\n" + Localised(run_text::kNumberLimitBox2) +
+                         "\n" + Localised(run_text::kNumberLimitBox3),
+                     kButtonsOk, kIconWarning);
       return false;
     }
     case -EEXIST:
-      End("*** Error at renaming of " + name);
+      End("*** " + Localised(run_text::kRenameFailed) + " " + name);
       log_.AddLine(status_);
-      log_.AddLine("   (" + BackupName(path) +
-                   " exists: an earlier run did not finish; compare the two, keep one)");
+      log_.AddLine("   (" + BackupName(path) + " " + Localised(run_text::kBackupExists) + ")");
       return false;
     default:
-      End("*** Error " + std::to_string(result) + " at: " + name);
+      End("*** " + Localised(run_text::kError) + " " + std::to_string(result) + " " +
+          Localised(run_text::kErrorAt) + " " + name);
       log_.AddLine(status_);
       return false;
   }
@@ -588,7 +590,7 @@ void Run::DeleteRequestedFiles() {
   }
   for (const std::string& path : doomed) {
     std::error_code ec;
-    if (fs::remove(path, ec)) log_.AddFileName("Deleted " + path);
+    if (fs::remove(path, ec)) log_.AddFileName(Localised(run_text::kDeleted) + " " + path);
   }
 }
 
@@ -642,7 +644,8 @@ void Run::WriteRunOptions() {
 
 void Run::WriteStamp(IniFile& ini) {
   if (int rc = ini.WriteString(kSection, "PROFDATE", std::to_string(run_.stamp)); rc != 0) {
-    log_.AddLine("*** Can not write " + settings_.runOptionsFile + " (error " + std::to_string(rc) + ")");
+    log_.AddLine("*** " + Localised(run_text::kCannotWrite) + " " + settings_.runOptionsFile + " (" +
+                 Localised(run_text::kErrorLower) + " " + std::to_string(rc) + ")");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/keyword_search.h"
 #include "instrumenter/line_source.h"
@@ -82,9 +83,10 @@ int FileInstrumenter::HeadingTest(const Line& line) {
 
   const int level = openCount_;
   if (level > kMaxRoutineLevel) {
-    Abort("*** Routines nested deeper than " + std::to_string(kMaxRoutineLevel + 1) +
-          " levels in " + source_.Current().fileName + " (line " +
-          std::to_string(LineCounter()) + "): file left unchanged");
+    Abort("*** " + Localised(run_text::kRoutinesTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) + " " +
+          Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + " (" +
+          Localised(run_text::kLine) + " " + std::to_string(LineCounter()) + "): " +
+          Localised(run_text::kFileLeftUnchanged));
     return 0;
   }
   RoutineLevel& r = stack_[level];
@@ -97,18 +99,19 @@ int FileInstrumenter::HeadingTest(const Line& line) {
     if (r.name.empty()) {
       const std::string number = std::to_string(run_.listLines + entries_.size() + 1);
       r.name = "??? " + number + " ???";
-      log_.AddLine("*** Declarations split into 2 lines can not be evaluated !");
-      log_.AddLine("- see file PROFLST.ASC line: " + number + " -");
-      log_.AddLine("- please write the declaration in one line -");
+      log_.AddLine("*** " + Localised(run_text::kSplitDeclaration1));
+      log_.AddLine(Localised(run_text::kSplitDeclaration2) + " " + number + " -");
+      log_.AddLine(Localised(run_text::kSplitDeclaration3));
       log_.CountWarning();
     }
     const std::string upperName = ToUpperAscii(r.name);
     if (upperName == "WNDPROC" || upperName == "DEFAULTHANDLER") {
-      log_.AddLine("Warning: .Wndproc or .DefaultHandler is measured ! This");
-      log_.AddLine("         causes counting CPU cycles even the application");
-      log_.AddLine("         is idle! It is better to exclude these methods");
-      log_.AddLine("         from measurement by //PROFILE-NO before and");
-      log_.AddLine("         //PROFILE-YES behind these methods.");
+      const std::string indent(9, ' ');
+      log_.AddLine(Localised(run_text::kIdleMethod1));
+      log_.AddLine(indent + Localised(run_text::kIdleMethod2));
+      log_.AddLine(indent + Localised(run_text::kIdleMethod3));
+      log_.AddLine(indent + Localised(run_text::kIdleMethod4));
+      log_.AddLine(indent + Localised(run_text::kIdleMethod5));
       log_.CountWarning();
     }
   } else {

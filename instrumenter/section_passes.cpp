@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/keyword_search.h"
 #include "instrumenter/line_source.h"
@@ -85,8 +86,8 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
   std::size_t endPos = npos;
   auto walk = [&]() {
     if (WalkBody(false, finalLine, endPos)) return true;
-    if (!aborted_) Abort("*** No end found for the initialization section of " +
-                         source_.Current().fileName + ": file left unchanged");
+    if (!aborted_) Abort("*** " + Localised(run_text::kNoEndInitialization) + " " + source_.Current().fileName +
+                         ": " + Localised(run_text::kFileLeftUnchanged));
     return false;
   };
   switch (kind) {
@@ -162,8 +163,8 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
   std::size_t endPos = npos;
   auto walk = [&]() {
     if (WalkBody(false, finalLine, endPos)) return true;
-    if (!aborted_) Abort("*** No end found for the finalization section of " +
-                         source_.Current().fileName + ": file left unchanged");
+    if (!aborted_) Abort("*** " + Localised(run_text::kNoEndFinalization) + " " + source_.Current().fileName +
+                         ": " + Localised(run_text::kFileLeftUnchanged));
     return false;
   };
   int number = 0;

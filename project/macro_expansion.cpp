@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/run_texts.h"
+
 namespace kv {
 
 std::string ExpandEnvironmentMacros(std::string_view text, const MacroEnvironment& env) {
@@ -20,7 +22,7 @@ std::string ExpandEnvironmentMacros(std::string_view text, const MacroEnvironmen
     while (!value.empty() && value.back() == ' ') value.pop_back();
     if (value.empty()) {
       if (env.report) {
-        env.report("*** " + std::string(kUndefinedVariableText) + " " + name);
+        env.report("*** " + Localised(run_text::kEnvNotDefined) + " " + name);
         env.report(" ");
       }
       value = "!(" + name + ")";

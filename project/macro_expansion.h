@@ -9,8 +9,6 @@
 
 namespace kv {
 
-inline constexpr std::string_view kUndefinedVariableText = "Environment variable not defined:";
-
 struct MacroEnvironment {
   // The IDE's value of a variable, empty when it has none (may be unset).
   std::function<std::string(std::string_view name)> ideVariable;

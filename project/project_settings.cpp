@@ -8,6 +8,7 @@
 
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
+#include "common/run_texts.h"
 #include "project/bdsproj_options.h"
 #include "platform/file_name_case.h"
 #include "project/path_list.h"
@@ -43,7 +44,7 @@ class OptionsSource {
       : kind_(kind), ini_(kind == OptionsFileKind::Dof ? path : std::string()) {
     if (kind == OptionsFileKind::Dof) return;
     xml_ = LoadXmlOptionsFile(path);
-    if (!xml_.error.empty()) result.error = "Cannot read the project options: " + xml_.error;
+    if (!xml_.error.empty()) result.error = Localised(run_text::kCannotReadOptions) + " " + xml_.error;
     if (xml_.root && kind == OptionsFileKind::Dproj) dproj_.emplace(*xml_.root);
   }
 
@@ -123,10 +124,10 @@ std::string SearchPathFrom(std::string_view unitSearchPath, const ProjectSetting
 
 }  // namespace
 
-std::string_view MissingOptionsFileText(int versionCode) {
-  if (versionCode <= 5) return "Project has no DOF-file, compile !";
-  if (versionCode <= 8) return "Project has no bdsproj-file, compile !";
-  return "Project has no dproj-file, compile !";
+std::string MissingOptionsFileText(int versionCode) {
+  if (versionCode <= 5) return Localised(run_text::kNoDofFile);
+  if (versionCode <= 8) return Localised(run_text::kNoBdsprojFile);
+  return Localised(run_text::kNoDprojFile);
 }
 
 ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfigKeys& keys,

@@ -61,14 +61,9 @@ struct ProjectWarnings {
   bool Any() const { return noSelect || noOptionsFile || noProfileSymbol || noExeDir || unknownUserConfig; }
 };
 
-inline constexpr std::string_view kNoSelectText = "No project selected ! !";
-inline constexpr std::string_view kNoProfileSymbolText = "Please define the symbol PROFILE !";
-inline constexpr std::string_view kNoProfileSymbolText2 = "After that save project and compile!";
-inline constexpr std::string_view kNoExeDirText = "Exe output directory does not exist !!!";
-inline constexpr std::string_view kUnknownUserConfigText = "Unknown user configuration !";
-inline constexpr std::string_view kUseReleaseText = "Use release build for measuring RT !";
-// "Project has no DOF-file, compile !" and its .bdsproj and .dproj forms.
-std::string_view MissingOptionsFileText(int versionCode);
+// "Project has no DOF-file, compile !" and its .bdsproj and .dproj forms, in
+// the program's language (the other labels' texts: common/run_texts.h).
+std::string MissingOptionsFileText(int versionCode);
 
 struct ProjectRequest {
   std::string projectFile;  // the .dpr; empty: no project selected

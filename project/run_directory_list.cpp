@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "common/run_texts.h"
 #include "platform/wine_prefix.h"
 #include "project/directory_lister.h"
 #include "project/path_list.h"
@@ -81,9 +82,9 @@ Exclusions FormExclusions(const RunDirectoryRequest& request, const MacroEnviron
   return exclusions;
 }
 
-void Report(const MacroEnvironment& env, std::string_view text, const std::string& dir) {
+void Report(const MacroEnvironment& env, const LocalisedText& text, const std::string& dir) {
   if (!env.report) return;
-  env.report("*** " + std::string(text) + " " + dir);
+  env.report("*** " + Localised(text) + " " + dir);
   env.report("");
 }
 
@@ -116,7 +117,7 @@ RunDirectoryList FormRunDirectoryList(const RunDirectoryRequest& request, const 
     std::optional<std::string> dir = Canonical(entry, request.projectDir);
     if (!dir) {
       list.stopped = true;
-      list.stopMessage = std::string(kCannotResolveText) + " " + entry;
+      list.stopMessage = Localised(run_text::kCannotResolve) + " " + entry;
       if (env.report) env.report("*** " + list.stopMessage);
       return list;
     }
@@ -130,12 +131,12 @@ RunDirectoryList FormRunDirectoryList(const RunDirectoryRequest& request, const 
     // A directory named twice is processed once.
     if (seen) continue;
     if (!IsDirectory(onDisk)) {
-      Report(env, kMissingDirectoryText, onDisk);
+      Report(env, run_text::kDirectoryMissing, onDisk);
       continue;
     }
     // Every file is rewritten through a backup name beside it.
     if (IsWriteProtected(onDisk)) {
-      Report(env, kWriteProtectedText, onDisk);
+      Report(env, run_text::kDirectoryWriteProtected, onDisk);
       continue;
     }
     TDirString lister;

@@ -6,16 +6,11 @@
 // excludes the directory and everything below it.
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "project/macro_expansion.h"
 
 namespace kv {
-
-inline constexpr std::string_view kCannotResolveText = "Cannnot resolve pathname:";
-inline constexpr std::string_view kWriteProtectedText = "Directory is write-protected:";
-inline constexpr std::string_view kMissingDirectoryText = "Directory does not exist:";
 
 struct RunDirectoryRequest {
   std::string projectDir;
