@@ -3,8 +3,21 @@
 # code + output" of each run, the files present, the procedure list, the run
 # options and the sources (the work
 # directory shown as <DIR>, line ends as LF) with EXPECTED.
+# With LANGUAGE_FILE (e.g. Deutsch.LAN) the runs speak that language: CLI and
+# the file are copied into a directory of their own, whose settings name it.
 include(${CMAKE_CURRENT_LIST_DIR}/compare_golden.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
+if(DEFINED LANGUAGE_FILE)
+  set(program ${WORKDIR}.program)
+  file(REMOVE_RECURSE ${program})
+  file(COPY ${CLI} ${LANGUAGE_FILE} DESTINATION ${program}/bin)
+  get_filename_component(language ${LANGUAGE_FILE} NAME_WE)
+  file(WRITE ${program}/config/Zantrovel64/settings.ini "[Zantrovel64]\nLANGUAGE=${language}\n")
+  get_filename_component(cliDir ${CLI} DIRECTORY)
+  get_filename_component(cliName ${CLI} NAME)
+  set(CLI ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${program}/config KORVANTIS_RUNTIME_DIR=${cliDir}
+    ${program}/bin/${cliName})
+endif()
 file(MAKE_DIRECTORY ${WORKDIR})
 foreach(f ${FILES})
   file(COPY ${SOURCE_DIR}/${f} DESTINATION ${WORKDIR})
