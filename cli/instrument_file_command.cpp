@@ -241,8 +241,8 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
     const int result = InstrumentFile(file, FileKindOf(file) == FileKind::Program, options, run, log);
     switch (result) {
       case kFileDone:
-        out << "      " << run.instrumentedCount - countBefore << ' ' << Localised(run_text::kRoutinesInstrumented)
-            << '\n';
+        out << "      " << run.instrumentedCount - countBefore << ' '
+            << Localised(run_text::kRoutinesInstrumented) << '\n';
         break;
       case kFileLeftAsItWas:
         out << "      " << Localised(run_text::kNotAUnit) << '\n';

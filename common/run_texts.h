@@ -81,7 +81,8 @@ inline constexpr LocalisedText kNumberLimitLog3{
 inline constexpr LocalisedText kDeleted{kLogForm, "Logform30", "Deleted"};
 inline constexpr LocalisedText kNoFilesFound{kLogForm, "Logform31", "No files found"};
 inline constexpr LocalisedText kCannotResolve{kLogForm, "Logform32", "Cannnot resolve pathname:"};
-inline constexpr LocalisedText kDirectoryWriteProtected{kLogForm, "Logform33", "Directory is write-protected:"};
+inline constexpr LocalisedText kDirectoryWriteProtected{kLogForm, "Logform33",
+                                                        "Directory is write-protected:"};
 // "Can not find:" + " " + name + " (" + "called by" + " " + unit + ")"
 inline constexpr LocalisedText kCannotFind{kLogForm, "Logform34", "Can not find:"};
 inline constexpr LocalisedText kCalledBy{kLogForm, "Logform35", "called by"};
@@ -94,16 +95,20 @@ inline constexpr LocalisedText kSplitDeclaration3{kLogForm, "Logform38",
 // Lines 2 to 5 are indented by nine blanks outside the texts.
 inline constexpr LocalisedText kIdleMethod1{kLogForm, "Logform39",
                                             "Warning: .Wndproc or .DefaultHandler is measured ! This"};
-inline constexpr LocalisedText kIdleMethod2{kLogForm, "Logform40", "causes counting CPU cycles even the application"};
-inline constexpr LocalisedText kIdleMethod3{kLogForm, "Logform41", "is idle! It is better to exclude these methods"};
-inline constexpr LocalisedText kIdleMethod4{kLogForm, "Logform42", "from measurement by //PROFILE-NO before and"};
+inline constexpr LocalisedText kIdleMethod2{kLogForm, "Logform40",
+                                            "causes counting CPU cycles even the application"};
+inline constexpr LocalisedText kIdleMethod3{kLogForm, "Logform41",
+                                            "is idle! It is better to exclude these methods"};
+inline constexpr LocalisedText kIdleMethod4{kLogForm, "Logform42",
+                                            "from measurement by //PROFILE-NO before and"};
 inline constexpr LocalisedText kIdleMethod5{kLogForm, "Logform43", "//PROFILE-YES behind these methods."};
 // "Restored" + " " + path + " " + "from its backup (an earlier run did not finish)"
 inline constexpr LocalisedText kRestored1{kLogForm, "Logform44", "Restored"};
-inline constexpr LocalisedText kRestored2{kLogForm, "Logform45", "from its backup (an earlier run did not finish)"};
+inline constexpr LocalisedText kRestored2{kLogForm, "Logform45",
+                                          "from its backup (an earlier run did not finish)"};
 // "   (" + backup + " " + "exists: ..." + ")"
-inline constexpr LocalisedText kBackupExists{kLogForm, "Logform46",
-                                             "exists: an earlier run did not finish; compare the two, keep one"};
+inline constexpr LocalisedText kBackupExists{
+    kLogForm, "Logform46", "exists: an earlier run did not finish; compare the two, keep one"};
 inline constexpr LocalisedText kAborted{kLogForm, "Logform47", "Aborted by the user"};
 // "Can not write" + " " + path + " (" + "error" + " " + code + ")"
 inline constexpr LocalisedText kCannotWrite{kLogForm, "Logform48", "Can not write"};
@@ -125,7 +130,8 @@ inline constexpr LocalisedText kFileLeftUnchanged{kLogForm, "Logform58", "file l
 inline constexpr LocalisedText kBlocksTooDeep{kLogForm, "Logform59",
                                               "Routines and //PROFILE-BEGIN blocks nested deeper than"};
 inline constexpr LocalisedText kLevelsIn{kLogForm, "Logform60", "levels in"};
-// "Routines nested deeper than" + " " + count + " " + "levels in" + " " + path + " (" + "line" + " " + n + ")"
+// "Routines nested deeper than" + " " + count + " " + "levels in" + " " + path
+//   + " (" + "line" + " " + n + "): " + "file left unchanged"
 inline constexpr LocalisedText kRoutinesTooDeep{kLogForm, "Logform61", "Routines nested deeper than"};
 inline constexpr LocalisedText kLine{kLogForm, "Logform62", "line"};
 inline constexpr LocalisedText kNoEndInitialization{kLogForm, "Logform63",
@@ -134,20 +140,23 @@ inline constexpr LocalisedText kNoEndFinalization{kLogForm, "Logform64",
                                                   "No end found for the finalization section of"};
 inline constexpr LocalisedText kCannotReadOptions{kLogForm, "Logform65", "Cannot read the project options:"};
 // korvantis-cli instrument-file: what became of each file.
-inline constexpr LocalisedText kPassedOver{kLogForm, "Logform66", "//PROFILE-NO in its first lines: passed over"};
+inline constexpr LocalisedText kPassedOver{kLogForm, "Logform66",
+                                           "//PROFILE-NO in its first lines: passed over"};
 inline constexpr LocalisedText kRoutinesInstrumented{kLogForm, "Logform67", "routine(s) instrumented"};
-inline constexpr LocalisedText kNotAUnit{kLogForm, "Logform68",
-                                         "left unchanged: not a unit, or a program that is not the main program"};
+inline constexpr LocalisedText kNotAUnit{
+    kLogForm, "Logform68", "left unchanged: not a unit, or a program that is not the main program"};
 inline constexpr LocalisedText kLeftUnchanged{kLogForm, "Logform69", "left unchanged"};
 inline constexpr LocalisedText kWriteProtectedLeftUnchanged{kLogForm, "Logform70",
                                                             "write-protected, left unchanged"};
 inline constexpr LocalisedText kCannotWriteList{kLogForm, "Logform71", "Can not write the procedure list"};
-inline constexpr LocalisedText kThreadsNote{kLogForm, "Logform72",
-                                            "Note: the sources use threads (TThread); the runtime must be told so."};
+inline constexpr LocalisedText kThreadsNote{
+    kLogForm, "Logform72", "Note: the sources use threads (TThread); the runtime must be told so."};
 
 // --- MainForm: message boxes and warning labels --------------------------
-inline constexpr LocalisedText kThreadsBox1{kMainForm, "MsgBox1", "If your application contains threads, you should"};
-inline constexpr LocalisedText kThreadsBox2{kMainForm, "MsgBox2", "check the option \"Testee contains threads\" !!!"};
+inline constexpr LocalisedText kThreadsBox1{kMainForm, "MsgBox1",
+                                            "If your application contains threads, you should"};
+inline constexpr LocalisedText kThreadsBox2{kMainForm, "MsgBox2",
+                                            "check the option \"Testee contains threads\" !!!"};
 inline constexpr LocalisedText kThreadsBox3{kMainForm, "MsgBox3", "Otherwise the results might be wrong."};
 inline constexpr LocalisedText kSeeLog{kMainForm, "MsgBox4", "See Log for Warnings !!!"};
 inline constexpr LocalisedText kNumberLimitBox1{
@@ -170,14 +179,17 @@ inline constexpr LocalisedText kUseRelease{kMainForm, "UseRelease", "Use release
 // --- SaveForm: the backup question before an instrumenting run -------------
 // Its caption is "Zantrovel - " + this.
 inline constexpr LocalisedText kSaveFormCaption{kSaveForm, "Form", "Warning"};
-inline constexpr LocalisedText kBackupQuestion1{kSaveForm, "Lab1", "Zantrovel will now insert statements for"};
+inline constexpr LocalisedText kBackupQuestion1{kSaveForm, "Lab1",
+                                                "Zantrovel will now insert statements for"};
 inline constexpr LocalisedText kBackupQuestion2{kSaveForm, "Lab2", "runtime measurement into the source"};
-inline constexpr LocalisedText kBackupQuestion3{kSaveForm, "Lab3", "code (project directory and search path)."};
+inline constexpr LocalisedText kBackupQuestion3{kSaveForm, "Lab3",
+                                                "code (project directory and search path)."};
 inline constexpr LocalisedText kBackupQuestion4{kSaveForm, "Lab4", "It is strongly recommended to back up"};
 inline constexpr LocalisedText kBackupQuestion5{kSaveForm, "Lab5", "the source code before profiling."};
 inline constexpr LocalisedText kBackupQuestion6{kSaveForm, "Lab6", "Did you back up the source code ?"};
 
 // Every entry above, for the checks below.
+// clang-format off
 inline constexpr std::array kAll = {
     kOutputDirectory1, kOutputDirectory2, kDirectoryMissing, kProfiling, kPostMortem, kCleaning,
     kDirectory, kExtraFiles1, kExtraFiles2, kExtraFiles3, kThreadsLog1, kThreadsLog2, kThreadsLog3,
@@ -197,6 +209,7 @@ inline constexpr std::array kAll = {
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,
 };
+// clang-format on
 
 // Two texts under one key would share one translation.
 consteval bool KeysAreUnique() {

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/run_texts.h"
 #include "common/utf8_stream.h"
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"
 #include "instrumenter/line_source.h"
@@ -292,7 +292,8 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
                    InstrumentRun& run, RunLog& log) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
-    log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " + Localised(run_text::kCannotBeOpened));
+    log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " +
+                Localised(run_text::kCannotBeOpened));
     return -(errno != 0 ? errno : EACCES);
   }
   FileAttributes attributes;

@@ -29,8 +29,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 void LogRenameFailure(RunLog* log, const std::string& from, const std::string& to) {
   if (log == nullptr) return;
-  log->AddLine("*** " + Localised(run_text::kRenameFailed) + " " + from + " " + Localised(run_text::kRenameTo) +
-               " " + to);
+  log->AddLine("*** " + Localised(run_text::kRenameFailed) + " " + from + " " +
+               Localised(run_text::kRenameTo) + " " + to);
   log->AddLine(" --- " + Localised(run_text::kBreak));
 }
 

@@ -132,8 +132,9 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
     return -1;
   }
   if (source_.EnterLevel(std::move(files), derName) != 0) {
-    log_.AddLine("*** " + Localised(run_text::kIncludesTooDeep) + " " + std::to_string(LineSource::kMaxLevel) +
-                 " " + Localised(run_text::kLevelsColon) + " " + path);
+    log_.AddLine("*** " + Localised(run_text::kIncludesTooDeep) + " " +
+                 std::to_string(LineSource::kMaxLevel) + " " + Localised(run_text::kLevelsColon) + " " +
+                 path);
     RestoreAttributes(opened, false);
     return -1;
   }

@@ -182,8 +182,8 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
       const std::string upperRaw = ToUpperAscii(line.raw);
       if (upperRaw.find("//PROFILE-BEGIN") != npos) {
         if (openCount_ + 1 > kMaxRoutineLevel) {
-          Abort("*** " + Localised(run_text::kBlocksTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) + " " +
-                Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + ": " +
+          Abort("*** " + Localised(run_text::kBlocksTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) +
+                " " + Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + ": " +
                 Localised(run_text::kFileLeftUnchanged));
           return false;
         }

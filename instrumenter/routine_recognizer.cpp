@@ -85,8 +85,8 @@ int FileInstrumenter::HeadingTest(const Line& line) {
   if (level > kMaxRoutineLevel) {
     Abort("*** " + Localised(run_text::kRoutinesTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) + " " +
           Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + " (" +
-          Localised(run_text::kLine) + " " + std::to_string(LineCounter()) + "): " +
-          Localised(run_text::kFileLeftUnchanged));
+          Localised(run_text::kLine) + " " + std::to_string(LineCounter()) +
+          "): " + Localised(run_text::kFileLeftUnchanged));
     return 0;
   }
   RoutineLevel& r = stack_[level];

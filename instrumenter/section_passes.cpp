@@ -86,8 +86,9 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
   std::size_t endPos = npos;
   auto walk = [&]() {
     if (WalkBody(false, finalLine, endPos)) return true;
-    if (!aborted_) Abort("*** " + Localised(run_text::kNoEndInitialization) + " " + source_.Current().fileName +
-                         ": " + Localised(run_text::kFileLeftUnchanged));
+    if (!aborted_)
+      Abort("*** " + Localised(run_text::kNoEndInitialization) + " " + source_.Current().fileName + ": " +
+            Localised(run_text::kFileLeftUnchanged));
     return false;
   };
   switch (kind) {
@@ -163,8 +164,9 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
   std::size_t endPos = npos;
   auto walk = [&]() {
     if (WalkBody(false, finalLine, endPos)) return true;
-    if (!aborted_) Abort("*** " + Localised(run_text::kNoEndFinalization) + " " + source_.Current().fileName +
-                         ": " + Localised(run_text::kFileLeftUnchanged));
+    if (!aborted_)
+      Abort("*** " + Localised(run_text::kNoEndFinalization) + " " + source_.Current().fileName + ": " +
+            Localised(run_text::kFileLeftUnchanged));
     return false;
   };
   int number = 0;
