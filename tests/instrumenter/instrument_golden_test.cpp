@@ -192,7 +192,7 @@ class InstrumentGolden : public ScratchDirTest, public ::testing::WithParamInter
       std::string line;
       while (!previous.Eof()) {
         previous.ReadLn(line);
-        if (auto entry = ParseProcedureListLine(line)) run.previous.push_back(PreviousEntryFrom(*entry));
+        if (auto entry = ParseProcedureListLine(line)) run.previous.Add(PreviousEntryFrom(*entry));
       }
     }
     TUTF8Stream list("", 2);
