@@ -177,19 +177,27 @@ TEST_F(ProjectRunTest, OnlyTheMainProgramUnlessSeveralAreAsked) {
   Put("proj/Calc.pas", kCalc);
   const std::string other = "program Other;\r\nuses SysUtils;\r\nprocedure P;\r\nbegin\r\nend;\r\nbegin\r\n  P;\r\nend.\r\n";
   const std::string lib = "library Lib;\r\nprocedure Q;\r\nbegin\r\nend;\r\nbegin\r\nend.\r\n";
+  // The header lines are the main program's and the libraries': a second
+  // program gets none, with or without a uses clause.
+  const std::string bare = "program Bare;\r\nbegin\r\n  WriteLn('bare');\r\nend.\r\n";
   Put("proj/Other.dpr", other);
   Put("proj/Lib.dpr", lib);
+  Put("proj/Bare.dpr", bare);
   Run(RunMode::Profiling);
   EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
   EXPECT_EQ(Contents(P("Lib.dpr")), lib);
+  EXPECT_EQ(Contents(P("Bare.dpr")), bare);
 
   request_.multipleProjects = true;
   options_.multipleProjects = true;
   Run(RunMode::Profiling);
   EXPECT_TRUE(Instrumented(Contents(P("Lib.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
+  EXPECT_EQ(Contents(P("Bare.dpr")), bare);
   EXPECT_FALSE(Logged("   --- Other.dpr"));
+  EXPECT_FALSE(Logged("   --- Bare.dpr"));
+  EXPECT_EQ(log_.ErrorCount(), 0);
 }
 
 TEST_F(ProjectRunTest, OptedOutAndUninstrumentedFilesAreLeftAlone) {
