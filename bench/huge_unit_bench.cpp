@@ -1,9 +1,10 @@
 // One generated unit of 30,000 routines (100 overloads of each of 300 names,
-// half of them methods; and one of 15,000) instrumented against an earlier procedure list of
-// 60,000 entries, as korvantis-cli instrument-file reads it: every routine
-// looks up its activation mark and counts the earlier routines of its name.
-// Both must stay near-linear in the number of routines. Set KV_SCRATCH_DIR
-// for where the unit goes.
+// half of them methods), and one of 15,000, instrumented against an earlier
+// procedure list of 60,000 entries as korvantis-cli instrument-file reads it:
+// every routine looks up its activation mark and counts the earlier routines
+// of its name. Both must stay near-linear in the number of routines; the
+// checksum printed shows that a change of the lookups changed no result. Set
+// KV_SCRATCH_DIR for where the unit goes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -37,8 +38,9 @@ std::string HugeUnit(int routines) {
                      "type\r\n  TWorker = class\r\n  end;\r\n\r\nimplementation\r\n\r\n";
   for (int r = 0; r < routines; ++r) {
     const std::string owner = r % 2 == 0 ? "TWorker." : "";
-    text += "procedure " + owner + "Step" + std::to_string(r % kNames) + "(X: Integer); overload;\r\n"
-            "begin\r\n  X := X + " + std::to_string(r) + ";\r\nend;\r\n\r\n";
+    text += "procedure " + owner + "Step" + std::to_string(r % kNames) +
+            "(X: Integer); overload;\r\nbegin\r\n  X := X + " + std::to_string(r) +
+            ";\r\nend;\r\n\r\n";
   }
   return text + "end.\r\n";
 }
@@ -53,8 +55,8 @@ kv::PreviousMarks EarlierList(const std::string& path) {
     std::string line = (ours ? k % 3 == 0 : i % 7 == 0) ? "+" : "";
     line += std::to_string(i + 2);
     if (ours) {
-      line += std::string(",Huge-") + (i % 2 == 0 ? "TWorker." : "") + "Step" + std::to_string(k) + ";" +
-              path + ";" + std::to_string(i);
+      line += std::string(",Huge-") + (i % 2 == 0 ? "TWorker." : "") + "Step" + std::to_string(k) +
+              ";" + path + ";" + std::to_string(i);
     } else {
       line += ",Other" + std::to_string(i % 50) + "-TThing.Step" + std::to_string(k) +
               ";/elsewhere/Other.pas;" + std::to_string(i);
@@ -94,16 +96,19 @@ void BM_InstrumentHugeUnit(benchmark::State& state) {
     instrumented = run.instrumentedCount;
     marked = 0;
     const std::string& entries = list.Content();
-    for (std::size_t p = 0; p < entries.size(); p = entries.find('\n', p) + 1) {
+    for (std::size_t p = 0; p < entries.size();) {
       if (entries[p] == '+') ++marked;
-      if (entries.find('\n', p) == std::string::npos) break;
+      const std::size_t end = entries.find('\n', p);
+      if (end == std::string::npos) break;
+      p = end + 1;
     }
-    // Shows that a change of the lookups changed no result.
     std::string text = entries;
     std::string written;
     kv::ReadWholeFile(path, written);
     text += written;
-    for (std::size_t p = text.find(path); p != std::string::npos; p = text.find(path, p)) text.erase(p, path.size());
+    for (std::size_t p = text.find(path); p != std::string::npos; p = text.find(path, p)) {
+      text.erase(p, path.size());
+    }
     std::cerr << "list and unit checksum " << std::hash<std::string>{}(text) << "\n";
     state.ResumeTiming();
   }
@@ -113,7 +118,12 @@ void BM_InstrumentHugeUnit(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * routines);
 }
 // Half the routines as well: near-linear work takes about half the time.
-BENCHMARK(BM_InstrumentHugeUnit)->Arg(15000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_InstrumentHugeUnit)
+    ->Arg(15000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
