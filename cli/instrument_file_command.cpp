@@ -210,7 +210,7 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
       reader.ReadLn(line);
       auto entry = ParseProcedureListLine(line);
       if (entry) {
-        run.previous.push_back(PreviousEntryFrom(*entry));
+        run.previous.Add(PreviousEntryFrom(*entry));
         if (named.count(entry->path)) continue;
         highest = std::max(highest, entry->number);
       }

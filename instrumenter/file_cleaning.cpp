@@ -32,13 +32,19 @@ int TimeCounterOf(const std::string& line) {
 namespace {
 
 // The next line with the insertions of earlier instrumentations removed.
-bool ReadClean(LineSource& source, std::string& line, int& timeCounter) {
+// `timeCounter` gets the TIME counter of the file's own header, `includes`
+// those of the include files.
+bool ReadClean(LineSource& source, IncludeFiles& includes, std::string& line, int& timeCounter) {
   for (;;) {
     if (source.AtEnd()) return false;
     source.ReadLine(line);
     if (line.find("{$") == std::string::npos) return true;
     if (IsInsertedLine(line)) {
-      if (source.CurrentLevel() == 0 && timeCounter == 0) timeCounter = TimeCounterOf(line);
+      if (source.CurrentLevel() == 0) {
+        if (timeCounter == 0) timeCounter = TimeCounterOf(line);
+      } else if (const int counter = TimeCounterOf(line); counter > 0) {
+        includes.NoteTimeCounter(counter);
+      }
       bool closed = ClosesInsertedBlock(line);
       while (!closed && !source.AtEnd()) {
         source.ReadLine(line);
@@ -75,22 +81,18 @@ int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog&
     }
     return rc;
   }
-  // Include files keep the date they get now: their own TIME lines are not
-  // followed back.
-  InstrumentOptions includeOptions = options;
-  includeOptions.keepFileDates = false;
   int timeCounter = 0;
   int result = kFileDone;
   {
     LineSource source(log);
-    IncludeFiles includes(source, log, includeOptions);
+    IncludeFiles includes(source, log, options, IncludePass::Cleaning);
     includes.StartFile(std::filesystem::absolute(path).parent_path().string());
     source.StartFile(std::move(files));
     LineCleaner cleaner;
     cleaner.StartFile();
     std::string line;
     std::string cleaned;
-    while (ReadClean(source, line, timeCounter)) {
+    while (ReadClean(source, includes, line, timeCounter)) {
       source.WriteLine(line);
       const std::size_t include = cleaner.CleanPlain(line, cleaned);
       if (include != std::string::npos) includes.StarteIncDatei(IncludeName(line, include));

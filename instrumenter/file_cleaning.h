@@ -13,7 +13,8 @@ struct InstrumentOptions;
 // Rewrites `path` in place through its backup name. With
 // options.keepFileDates the file gets back the last-write time it had before
 // its first instrumentation (its TIME line counts the instrumentations, each
-// of which made it 2 seconds newer). Returns kFileDone, kFileRejectedEncoding,
+// of which made it 2 seconds newer), and so does each include file by its own
+// TIME line. Returns kFileDone, kFileRejectedEncoding,
 // kFileWriteProtected or a negative errno-style code of the file pair.
 int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log);
 

@@ -323,7 +323,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
   int result;
   {
     LineSource source(log);
-    IncludeFiles includes(source, log, options);
+    IncludeFiles includes(source, log, options, IncludePass::Instrumenting);
     includes.StartFile(std::filesystem::absolute(path).parent_path().string());
     source.StartFile(std::move(files));
     FileInstrumenter instrumenter(source, includes, log, options, run, entries);

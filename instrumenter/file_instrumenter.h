@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "instrumenter/conditional_evaluator.h"
@@ -174,7 +175,9 @@ class FileInstrumenter {
   std::size_t headingKeywordPos_ = 0;
   std::size_t asmPos_ = std::string::npos;
   Line body_;
-  std::vector<std::string> duplicates_;
+  // Routines of this file listed so far, by upper-cased qualified name: the
+  // overload suffix of the next one of a name.
+  std::unordered_map<std::string, int> duplicates_;
   bool pendingActivation_ = false;
   int activationLevel_ = 0;
   int openBlocks_ = 0;

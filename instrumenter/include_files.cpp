@@ -25,8 +25,9 @@ bool IsRegularFile(const fs::path& path) {
 
 }  // namespace
 
-IncludeFiles::IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options)
-    : source_(source), log_(log), options_(options) {
+IncludeFiles::IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options,
+                           IncludePass pass)
+    : source_(source), log_(log), options_(options), pass_(pass) {
   source_.SetLevelFinisher([this](LineSource&, bool keep) { Finish(keep); });
 }
 
@@ -175,14 +176,22 @@ int IncludeFiles::FinishFile(bool keep) {
   return result;
 }
 
+void IncludeFiles::NoteTimeCounter(int counter) {
+  if (!open_.empty() && open_.back().timeCounter == 0) open_.back().timeCounter = counter;
+}
+
 void IncludeFiles::RestoreAttributes(const Opened& opened, bool kept) {
   if (opened.hasTime) {
-    // Instrumented files are exactly two seconds newer per instrumentation;
-    // an include left unchanged keeps its date.
+    // As for the including files: instrumented files are exactly two seconds
+    // newer per instrumentation, cleaning takes back what the TIME counter
+    // counts, and an include left unchanged keeps its date.
     std::timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
     times[1] = opened.modified;
-    if (kept) times[1].tv_sec += 2;
+    if (kept && pass_ == IncludePass::Instrumenting) times[1].tv_sec += 2;
+    if (kept && pass_ == IncludePass::Cleaning) {
+      times[1].tv_sec -= 2 * static_cast<std::time_t>(opened.timeCounter);
+    }
     ::utimensat(AT_FDCWD, opened.path.c_str(), times, 0);
   }
   if (opened.readOnlyRemoved) {

@@ -17,9 +17,12 @@ class LineSource;
 class RunLog;
 struct InstrumentOptions;
 
+// What the pass does to the files; it decides where kept dates go.
+enum class IncludePass { Instrumenting, Cleaning };
+
 class IncludeFiles {
  public:
-  IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options);
+  IncludeFiles(LineSource& source, RunLog& log, const InstrumentOptions& options, IncludePass pass);
   ~IncludeFiles();
   IncludeFiles(const IncludeFiles&) = delete;
   IncludeFiles& operator=(const IncludeFiles&) = delete;
@@ -33,6 +36,9 @@ class IncludeFiles {
   // Keeps or restores every include file finished since StartFile. Returns 0
   // or the first error.
   int FinishFile(bool keep);
+  // Cleaning: the TIME counter found in the current include file's header
+  // (the number of instrumentations its date went forward by).
+  void NoteTimeCounter(int counter);
 
   // Where `derName` is found, or empty. `shortLog` tells whether the log may
   // show the name as written.
@@ -45,6 +51,7 @@ class IncludeFiles {
     bool readOnlyRemoved = false;
     bool hasTime = false;
     std::timespec modified{};
+    int timeCounter = 0;
   };
   void Finish(bool keep);
   void RestoreAttributes(const Opened& opened, bool kept);
@@ -52,6 +59,7 @@ class IncludeFiles {
   LineSource& source_;
   RunLog& log_;
   const InstrumentOptions& options_;
+  const IncludePass pass_;
   std::string directory_;
   // Per open level (index = level - 1), then moved to finished_.
   std::vector<Opened> open_;

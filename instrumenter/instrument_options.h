@@ -45,7 +45,8 @@ struct InstrumentRun {
   // Set until an Application.Run call is wrapped.
   bool consoleFlag = true;
   bool threadsUsed = false;
-  std::vector<PreviousEntry> previous;
+  // Activation marks of the procedure list an earlier run wrote.
+  PreviousMarks previous;
   // The procedure-list writer; entries are appended here.
   TUTF8Stream* list = nullptr;
   int listLines = 0;

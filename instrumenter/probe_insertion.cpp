@@ -52,8 +52,8 @@ bool FileInstrumenter::ActivationMark(int level, const std::string& klass, const
     pendingActivation_ = false;
     return true;
   }
-  if (run_.previous.empty()) return false;
-  return PreviousActivation(run_.previous, source_.Current().unitName, klass, name);
+  if (run_.previous.Empty()) return false;
+  return run_.previous.Marked(source_.Current().unitName, klass, name);
 }
 
 void FileInstrumenter::WriteListEntry(bool mark, const std::string& name, const std::string& path,
@@ -79,8 +79,8 @@ FileInstrumenter::Listed FileInstrumenter::ListRoutine(bool forced) {
     return listed;
   }
   std::string entry = name;
-  const auto earlier = std::count(duplicates_.begin(), duplicates_.end(), listed.nameKey);
-  if (earlier > 0) entry += "#" + std::to_string(earlier + 1);
+  const auto earlier = duplicates_.find(listed.nameKey);
+  if (earlier != duplicates_.end()) entry += "#" + std::to_string(earlier->second + 1);
   if (level > 0) {
     entry += "(";
     for (int i = 1; i <= level; ++i) entry += (i > 1 ? "-" : "") + stack_[i].name;
@@ -148,7 +148,7 @@ void FileInstrumenter::ProcessRoutine() {
   const std::string exitProbe = ExitProbeFor(number, assembler, LevelTrace(stack_[level], " - End"));
   WriteFinalEnd(finalLine, endPos, probed ? &exitProbe : nullptr, substitutions);
   if (listed.measured) {
-    if (level == 0) duplicates_.push_back(listed.nameKey);
+    if (level == 0) ++duplicates_[listed.nameKey];
     AdvanceCounter();
   }
 }

@@ -50,16 +50,28 @@ PreviousEntry PreviousEntryFrom(const ProcedureListEntry& entry) {
   return previous;
 }
 
-bool PreviousActivation(const std::vector<PreviousEntry>& previous, std::string_view unit,
-                        std::string_view klass, std::string_view name) {
-  std::string u = ToUpperAscii(unit);
+namespace {
+
+// Lines never hold a line break, so it cannot be part of a name.
+std::string MarkKey(std::string_view unit, std::string_view klass, std::string_view method) {
+  std::string key;
+  key.reserve(unit.size() + klass.size() + method.size() + 2);
+  key.append(unit).append(1, '\n').append(klass).append(1, '\n').append(method);
+  return key;
+}
+
+}  // namespace
+
+void PreviousMarks::Add(const PreviousEntry& entry) {
+  marks_.emplace(MarkKey(entry.unit, entry.klass, entry.method), entry.active);
+}
+
+bool PreviousMarks::Marked(std::string_view unit, std::string_view klass,
+                           std::string_view name) const {
   std::string c = klass.empty() ? std::string("---") : ToUpperAscii(klass);
   if (c.size() > 1 && c.back() == '.') c.pop_back();
-  std::string n = ToUpperAscii(name);
-  for (const PreviousEntry& e : previous) {
-    if (e.unit == u && e.klass == c && e.method == n) return e.active;
-  }
-  return false;
+  const auto found = marks_.find(MarkKey(ToUpperAscii(unit), c, ToUpperAscii(name)));
+  return found != marks_.end() && found->second;
 }
 
 std::string FirstProcedureListEntry(ClassLibrary library, std::string_view outputDir) {

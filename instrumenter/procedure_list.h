@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "instrumenter/probe_texts.h"
 
@@ -35,10 +35,21 @@ struct PreviousEntry {
 
 PreviousEntry PreviousEntryFrom(const ProcedureListEntry& entry);
 
-// The mark of the first previous entry matching unit, class (without its dot;
-// empty means "---") and name, compared upper-cased; false when none matches.
-bool PreviousActivation(const std::vector<PreviousEntry>& previous, std::string_view unit,
-                        std::string_view klass, std::string_view name);
+// The activation marks of the previous list, looked up per routine: the
+// first entry of a name decides. A hash index, since both the list and the
+// routines asking may number tens of thousands.
+class PreviousMarks {
+ public:
+  // Only the first entry of each name counts.
+  void Add(const PreviousEntry& entry);
+  bool Empty() const { return marks_.empty(); }
+  // The mark of unit, class (with or without its dot; empty means "---") and
+  // name, compared upper-cased; false when no entry has that name.
+  bool Marked(std::string_view unit, std::string_view klass, std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string, bool> marks_;
+};
 
 // The first entry of a profiling run: routine 1, the interface unit's
 // message-loop wrapper, at its line in the interface unit's source.

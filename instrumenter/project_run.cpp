@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <unordered_set>
 
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
@@ -223,18 +222,12 @@ bool Run::OpenProcedureList() {
   if (fs::exists(path, ec)) {
     TUTF8Stream old(path, 0);
     std::string line;
-    // The lookup takes the first entry of a name, and only marks matter:
-    // keeping the marked first entries alone gives the same answers without
-    // searching tens of thousands of entries for every routine.
-    std::unordered_set<std::string> seen;
     int entries = 0;
     while (old.IOResult == 0 && !old.Eof() && entries < 65500) {
       old.ReadLn(line);
       if (auto entry = ParseProcedureListLine(line)) {
         ++entries;
-        PreviousEntry previous = PreviousEntryFrom(*entry);
-        if (!seen.insert(previous.unit + '\n' + previous.klass + '\n' + previous.method).second) continue;
-        if (previous.active) run_.previous.push_back(std::move(previous));
+        run_.previous.Add(PreviousEntryFrom(*entry));
       }
     }
     fs::remove(path, ec);

@@ -231,6 +231,9 @@ int FileInstrumenter::EditProgramUses(bool mainProgram) {
     const bool collect = mainProgram || libraryFlag_;
     return FinishUsesClause(line, usesPos, collect, mainProgram && !libraryFlag_);
   }
+  // No uses clause: the main program and libraries keep their header lines;
+  // any other program stays as it was, as it does with a uses clause.
+  if (!libraryFlag_ && !mainProgram) return 6;
   return 0;
 }
 

@@ -55,6 +55,15 @@ const std::vector<GoldenCase>& Cases() {
       {"user_directives.pas", {}, NoOptions, kFileDone, false,
        "+2,user_directives-TWorker.Remembered;<DIR>/user_directives.pas;1\r\n"},
       {"type_declarations.pas", {}, NoOptions},
+      // Overloads are numbered per name (case-insensitive, per class); the
+      // first earlier entry of a name decides its mark.
+      {"overload_numbering.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
+       kFileDone, false,
+       "5,overload_numbering-TText.Draw;<DIR>/overload_numbering.pas;1\r\n"
+       "+6,overload_numbering-TText.Draw;<DIR>/overload_numbering.pas;1\r\n"
+       "+7,OVERLOAD_NUMBERING-tshape.draw;<DIR>/overload_numbering.pas;1\r\n"
+       "+8,overload_numbering-Draw#2;<DIR>/overload_numbering.pas;1\r\n"
+       "+9,other-Draw;<DIR>/other.pas;1\r\n"},
       {"init_final.pas", {}, [](InstrumentOptions& o) { o.initializationFinalization = true; },
        kFileDone, false, "+9,init_final-FINALIZATION;<DIR>/init_final.pas;1\r\n"},
       {"init_begin.pas", {}, [](InstrumentOptions& o) { o.initializationFinalization = true; }},
@@ -183,7 +192,7 @@ class InstrumentGolden : public ScratchDirTest, public ::testing::WithParamInter
       std::string line;
       while (!previous.Eof()) {
         previous.ReadLn(line);
-        if (auto entry = ParseProcedureListLine(line)) run.previous.push_back(PreviousEntryFrom(*entry));
+        if (auto entry = ParseProcedureListLine(line)) run.previous.Add(PreviousEntryFrom(*entry));
       }
     }
     TUTF8Stream list("", 2);

@@ -177,19 +177,27 @@ TEST_F(ProjectRunTest, OnlyTheMainProgramUnlessSeveralAreAsked) {
   Put("proj/Calc.pas", kCalc);
   const std::string other = "program Other;\r\nuses SysUtils;\r\nprocedure P;\r\nbegin\r\nend;\r\nbegin\r\n  P;\r\nend.\r\n";
   const std::string lib = "library Lib;\r\nprocedure Q;\r\nbegin\r\nend;\r\nbegin\r\nend.\r\n";
+  // The header lines are the main program's and the libraries': a second
+  // program gets none, with or without a uses clause.
+  const std::string bare = "program Bare;\r\nbegin\r\n  WriteLn('bare');\r\nend.\r\n";
   Put("proj/Other.dpr", other);
   Put("proj/Lib.dpr", lib);
+  Put("proj/Bare.dpr", bare);
   Run(RunMode::Profiling);
   EXPECT_TRUE(Instrumented(Contents(P("Main.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
   EXPECT_EQ(Contents(P("Lib.dpr")), lib);
+  EXPECT_EQ(Contents(P("Bare.dpr")), bare);
 
   request_.multipleProjects = true;
   options_.multipleProjects = true;
   Run(RunMode::Profiling);
   EXPECT_TRUE(Instrumented(Contents(P("Lib.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
+  EXPECT_EQ(Contents(P("Bare.dpr")), bare);
   EXPECT_FALSE(Logged("   --- Other.dpr"));
+  EXPECT_FALSE(Logged("   --- Bare.dpr"));
+  EXPECT_EQ(log_.ErrorCount(), 0);
 }
 
 TEST_F(ProjectRunTest, OptedOutAndUninstrumentedFilesAreLeftAlone) {
@@ -241,18 +249,39 @@ TEST_F(ProjectRunTest, UsesClauseFilesOutsideTheSearchPathComeLast) {
   EXPECT_FALSE(Logged("Processing files from the Uses-statement of the DPR-file now."));
 }
 
+// Every file the run rewrites keeps its date this way, the include files
+// along with the units that include them. The dates lie in the past, as a
+// user's sources do, so a file stamped with the time of the run shows.
 TEST_F(ProjectRunTest, KeptDatesGrowTwoSecondsPerRunAndCleaningRestoresThem) {
-  Put("proj/Main.dpr", kMain);
-  const std::string calc = Put("proj/Calc.pas", kCalc);
-  const auto original = fs::last_write_time(calc);
+  std::string calcText = kCalc;
+  const std::string half = "function Half(X: Integer): Integer;\r\nbegin\r\n  Result := X div 2;\r\nend;\r\n";
+  calcText.replace(calcText.find(half), half.size(), "{$I CalcHalf.inc}\r\n");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {Put("proj/Main.dpr", kMain), kMain},
+      {Put("proj/Calc.pas", calcText), calcText},
+      {Put("proj/CalcHalf.inc", half), half}};
+  std::vector<fs::file_time_type> original;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // Days back, and not on a whole second.
+    original.push_back(fs::last_write_time(files[i].first) - std::chrono::hours(24 * (30 + i)) -
+                       std::chrono::nanoseconds(123456789));
+    fs::last_write_time(files[i].first, original.back());
+  }
   options_.instrument.keepFileDates = true;
+  EXPECT_EQ(Run(RunMode::Profiling).instrumented, 3);
   Run(RunMode::Profiling);
-  Run(RunMode::Profiling);
-  EXPECT_EQ(fs::last_write_time(calc) - original, std::chrono::seconds(4));
-  EXPECT_NE(Contents(calc).find("TIME=2"), std::string::npos);
+  EXPECT_EQ(log_.ErrorCount(), 0);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i].first;
+    EXPECT_EQ(fs::last_write_time(path) - original[i], std::chrono::seconds(4)) << path;
+    EXPECT_NE(Contents(path).find("TIME=2"), std::string::npos) << path;
+  }
+  EXPECT_NE(Contents(P("CalcHalf.inc")).find("ProfEnter"), std::string::npos);
   Run(RunMode::Cleaning);
-  EXPECT_EQ(Contents(calc), kCalc);
-  EXPECT_EQ(fs::last_write_time(calc), original);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(Contents(files[i].first), files[i].second) << files[i].first;
+    EXPECT_EQ(fs::last_write_time(files[i].first), original[i]) << files[i].first;
+  }
 }
 
 TEST_F(ProjectRunTest, HardErrorsEndTheRunWithTheSourcesIntact) {
