@@ -304,6 +304,14 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   if (w.noProfileSymbol && mode != RunMode::Cleaning) {
     warn(Localised(run_text::kNoProfileSymbol) + " " + Localised(run_text::kNoProfileSymbol2));
   }
+  if (w.noExeDir && mode == RunMode::Profiling) {
+    // The program's own output directory must be there before its runtime and
+    // list can go into it: nothing is instrumented.
+    ShowMessageBox(Localised(run_text::kNoExeDir) + "\n" + Localised(run_text::kCreatedByCompilation), kButtonsOk,
+                   kIconWarning);
+    err << "korvantis-cli " << word << ": not started\n";
+    return 2;
+  }
   if (w.noExeDir) warn(Localised(run_text::kNoExeDir));
   if (mode != RunMode::Cleaning) {
     // The run copies what it finds; without the runtime the program cannot measure.

@@ -166,6 +166,9 @@ inline constexpr LocalisedText kNumberLimitBox2{
 inline constexpr LocalisedText kNumberLimitBox3{
     kMainForm, "MsgBox7", "Run times may contain times of uninstrumented child procedures."};
 inline constexpr LocalisedText kReallyContinue{kMainForm, "MsgBox8", "Do you really want to continue ?"};
+inline constexpr LocalisedText kNoDiskSpaceBox{kMainForm, "MsgBox9", "Not enough free disk space for instrumenting"};
+// "Exe output directory does not exist !!!" (NoExeDir), a line break, then this.
+inline constexpr LocalisedText kCreatedByCompilation{kMainForm, "MsgBox10", "Will be created by compilation !"};
 inline constexpr LocalisedText kNoSelect{kMainForm, "NoSelect", "No project selected ! !"};
 inline constexpr LocalisedText kNoDofFile{kMainForm, "NoDof1", "Project has no DOF-file, compile !"};
 inline constexpr LocalisedText kNoBdsprojFile{kMainForm, "NoBdspr", "Project has no bdsproj-file, compile !"};
@@ -204,7 +207,7 @@ inline constexpr std::array kAll = {
     kNoEndInitialization, kNoEndFinalization, kCannotReadOptions, kPassedOver,
     kRoutinesInstrumented, kNotAUnit, kLeftUnchanged, kWriteProtectedLeftUnchanged, kCannotWriteList,
     kThreadsNote, kThreadsBox1, kThreadsBox2, kThreadsBox3, kSeeLog, kNumberLimitBox1,
-    kNumberLimitBox2, kNumberLimitBox3, kReallyContinue, kNoSelect, kNoDofFile, kNoBdsprojFile,
+    kNumberLimitBox2, kNumberLimitBox3, kReallyContinue, kNoDiskSpaceBox, kCreatedByCompilation, kNoSelect, kNoDofFile, kNoBdsprojFile,
     kNoDprojFile, kNoProfileSymbol, kNoProfileSymbol2, kNoExeDir, kUnknownUserConfig, kUseRelease,
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,

@@ -294,6 +294,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   if (directories.stopped) {
     outcome_.endedOnError = true;
     outcome_.status = directories.stopMessage;
+    ShowMessageBox(directories.stopMessage, kButtonsOk, kIconError);
     return outcome_;
   }
 
@@ -436,6 +437,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     End(Localised(run_text::kNoDiskSpace));
     log_.AddLine("*** " + Localised(run_text::kErrorColon) + " " + Localised(run_text::kNoDiskSpace));
     log_.AddLine("*** " + Localised(run_text::kFile) + " : " + path);
+    ShowMessageBox(Localised(run_text::kNoDiskSpaceBox), kButtonsOk, kIconError);
     return false;
   }
   if (!ProcessOneFile(path, name)) return false;

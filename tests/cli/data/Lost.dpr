@@ -1,0 +1,9 @@
+program Lost;
+
+procedure Run;
+begin
+end;
+
+begin
+  Run;
+end.

@@ -1,0 +1,9 @@
+program Stray;
+
+procedure Run;
+begin
+end;
+
+begin
+  Run;
+end.
