@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kv {
@@ -28,7 +30,15 @@ void ShowRuntimeMessage(std::string_view text) {
   }
 }
 
-void StopProgram() { ::_exit(kFatalExitCode); }
+void StopProgram() {
+  // Only the console streams: flushing every stream would lock each one, and a
+  // thread blocked reading stdin holds its lock.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  StopProgramFromSignal();
+}
+
+void StopProgramFromSignal() { std::quick_exit(kFatalExitCode); }
 
 void StopWithMessage(std::string_view text) {
   // Several threads may meet a fatal condition at once (the threads beyond the

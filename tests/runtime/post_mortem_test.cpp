@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "tests/runtime/files_fixture.h"
 
 namespace kv {
@@ -115,6 +118,26 @@ TEST_F(PostMortem, FatalSignalAndUncaughtExceptionWriteTheTraceOnce) {
   const std::string trace = Get("prog.pmr");
   EXPECT_EQ(trace.find("Post Mortem Review"), trace.rfind("Post Mortem Review"));
   EXPECT_NE(trace.find("   Unit1-Helper\r\n"), std::string::npos);
+}
+
+// There the interface unit writes out the program's console buffers.
+TEST_F(PostMortem, EveryTraceStopRunsTheQuickExitHandlers) {
+  StartPostMortem();
+  PomoEnter(0);
+  const std::pair<const char*, void (*)()> stops[] = {
+      {"PomoExceStr", [] { PomoExceStr(u"x"); }},
+      {"fatal signal", [] { ::raise(SIGSEGV); }},
+      {"std::terminate", [] { std::terminate(); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          std::at_quick_exit([] { ::write(STDERR_FILENO, "handler\n", 8); });
+          stop();
+        },
+        ::testing::ExitedWithCode(70), "^Zantrovel: Stopping because of EXCEPTION .*\\.pmr\nhandler\n$");
+  }
 }
 
 TEST_F(PostMortem, InvalidUtf16IsNormalised) {

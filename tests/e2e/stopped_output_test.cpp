@@ -1,0 +1,74 @@
+// What a profiled program wrote before the runtime ended it reaches its file:
+// every road that ends the process, with stdout and stderr redirected to
+// files, where the program's console output sits in buffers.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/pascal_program.h"
+
+namespace kv {
+namespace {
+
+using StoppedOutput = PascalProgram;
+
+struct Road {
+  const char* name;
+  const char* iniKeys;
+  int exitCode;
+  // The start of the runtime's message on stderr; empty for a normal end.
+  const char* message;
+  // C stdio is not flushed from a signal handler, where that is not safe.
+  bool keepsCStdio;
+};
+
+const Road kRoads[] = {
+    {"none", "PROFDATE=100\r\n", 0, "", true},
+    {"threads", "PROFDATE=100\r\n", 70, "Zantrovel: Too many threads (Max. is 32)\n", true},
+    {"deep", "PROFDATE=100\r\n", 70, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n", true},
+    {"raise", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Boom See ", true},
+    {"range", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Range check error See ", true},
+    {"terminate", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", true},
+    {"segv", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
+    {"fpe", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
+    {"abort", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
+};
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
+  ASSERT_TRUE(Build("Stopped"));
+  InstallLibraries();
+  ASSERT_NO_FATAL_FAILURE(WriteControlFiles(
+      "", "1,Stopped-Crash;/src/Stopped.dpr;1\r\n2,Stopped-Dive;/src/Stopped.dpr;2\r\n"
+          "3,Stopped-Hold;/src/Stopped.dpr;3\r\n"));
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    const std::string name = road.name;
+    ASSERT_NO_FATAL_FAILURE(WriteRunOptions(road.iniKeys));
+    const RunResult run = Run(30, name);
+    EXPECT_EQ(run.exitCode, road.exitCode) << run.err;
+    EXPECT_TRUE(HasLine(run.out, "output " + name)) << run.out;
+    EXPECT_TRUE(HasLine(run.out, "stdout " + name)) << run.out;
+    EXPECT_TRUE(HasLine(run.err, "erroutput " + name)) << run.err;
+    EXPECT_TRUE(HasLine(run.err, "stderr " + name)) << run.err;
+    if (road.keepsCStdio) {
+      EXPECT_TRUE(HasLine(run.out, "printf " + name)) << run.out;
+    }
+    EXPECT_EQ(HasLine(run.out, "end reached"), road.exitCode == 0) << run.out;
+    // The message comes first and whole: the buffers are written after it.
+    EXPECT_EQ(run.err.rfind(road.message, 0), 0u) << run.err;
+    // Each thread has its own console files: the 33rd thread wrote its line
+    // just before it was stopped.
+    if (name == "threads") {
+      EXPECT_TRUE(HasLine(run.out, "worker")) << run.out;
+    }
+    if (name == "none") {
+      auto lines = Results();
+      EXPECT_EQ(lines[2].Calls(), 4) << Read("Stopped.txt");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv
