@@ -19,8 +19,9 @@ void ShowRuntimeMessage(std::string_view text);
 // and stderr are flushed before.
 [[noreturn]] void StopProgram();
 
-// The same from a signal handler: only the quick-exit handlers run (they must
-// be async-signal-safe), as flushing C stdio there is not.
+// The same from a signal handler, where fflush is not safe: the bytes waiting
+// in stdout's and stderr's buffers are written out directly (with glibc), and
+// the quick-exit handlers must be async-signal-safe.
 [[noreturn]] void StopProgramFromSignal();
 
 [[noreturn]] void StopWithMessage(std::string_view text);

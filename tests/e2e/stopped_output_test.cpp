@@ -16,20 +16,18 @@ struct Road {
   int exitCode;
   // The start of the runtime's message on stderr; empty for a normal end.
   const char* message;
-  // C stdio is not flushed from a signal handler, where that is not safe.
-  bool keepsCStdio;
 };
 
 const Road kRoads[] = {
-    {"none", "PROFDATE=100\r\n", 0, "", true},
-    {"threads", "PROFDATE=100\r\n", 70, "Zantrovel: Too many threads (Max. is 32)\n", true},
-    {"deep", "PROFDATE=100\r\n", 70, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n", true},
-    {"raise", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Boom See ", true},
-    {"range", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Range check error See ", true},
-    {"terminate", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", true},
-    {"segv", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
-    {"fpe", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
-    {"abort", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See ", false},
+    {"none", "PROFDATE=100\r\n", 0, ""},
+    {"threads", "PROFDATE=100\r\n", 70, "Zantrovel: Too many threads (Max. is 32)\n"},
+    {"deep", "PROFDATE=100\r\n", 70, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n"},
+    {"raise", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Boom See "},
+    {"range", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Range check error See "},
+    {"terminate", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See "},
+    {"segv", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See "},
+    {"fpe", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See "},
+    {"abort", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See "},
 };
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -52,9 +50,7 @@ TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
     EXPECT_TRUE(HasLine(run.out, "stdout " + name)) << run.out;
     EXPECT_TRUE(HasLine(run.err, "erroutput " + name)) << run.err;
     EXPECT_TRUE(HasLine(run.err, "stderr " + name)) << run.err;
-    if (road.keepsCStdio) {
-      EXPECT_TRUE(HasLine(run.out, "printf " + name)) << run.out;
-    }
+    EXPECT_TRUE(HasLine(run.out, "printf " + name)) << run.out;
     EXPECT_EQ(HasLine(run.out, "end reached"), road.exitCode == 0) << run.out;
     // The message comes first and whole: the buffers are written after it.
     EXPECT_EQ(run.err.rfind(road.message, 0), 0u) << run.err;

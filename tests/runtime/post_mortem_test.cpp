@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -120,8 +121,10 @@ TEST_F(PostMortem, FatalSignalAndUncaughtExceptionWriteTheTraceOnce) {
   EXPECT_NE(trace.find("   Unit1-Helper\r\n"), std::string::npos);
 }
 
-// There the interface unit writes out the program's console buffers.
-TEST_F(PostMortem, EveryTraceStopRunsTheQuickExitHandlers) {
+// The interface unit writes out the program's console buffers in a
+// quick-exit handler; C stdio's buffers are written out by the stop, also from
+// a signal handler.
+TEST_F(PostMortem, EveryTraceStopKeepsStdioAndRunsTheQuickExitHandlers) {
   StartPostMortem();
   PomoEnter(0);
   const std::pair<const char*, void (*)()> stops[] = {
@@ -134,9 +137,15 @@ TEST_F(PostMortem, EveryTraceStopRunsTheQuickExitHandlers) {
     EXPECT_EXIT(
         {
           std::at_quick_exit([] { ::write(STDERR_FILENO, "handler\n", 8); });
+          // Only stderr is seen by the test: stdout goes there, and holds a
+          // text without a line end.
+          std::fflush(stdout);
+          ::dup2(STDERR_FILENO, STDOUT_FILENO);
+          std::fputs("held", stdout);
           stop();
         },
-        ::testing::ExitedWithCode(70), "^Zantrovel: Stopping because of EXCEPTION .*\\.pmr\nhandler\n$");
+        ::testing::ExitedWithCode(70),
+        "^Zantrovel: Stopping because of EXCEPTION .*\\.pmr\nheldhandler\n$");
   }
 }
 
