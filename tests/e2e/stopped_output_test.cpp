@@ -3,6 +3,8 @@
 // files, where the program's console output sits in buffers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/pascal_program.h"
 
 namespace kv {
@@ -14,12 +16,12 @@ struct Road {
   const char* name;
   const char* iniKeys;
   int exitCode;
-  // The start of the runtime's message on stderr; empty for a normal end.
+  // The start of the runtime's message line on stderr; none for a normal end.
   const char* message;
 };
 
 const Road kRoads[] = {
-    {"none", "PROFDATE=100\r\n", 0, ""},
+    {"none", "PROFDATE=100\r\n", 0, nullptr},
     {"threads", "PROFDATE=100\r\n", 70, "Zantrovel: Too many threads (Max. is 32)\n"},
     {"deep", "PROFDATE=100\r\n", 70, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n"},
     {"raise", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Boom See "},
@@ -52,8 +54,12 @@ TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
     EXPECT_TRUE(HasLine(run.err, "stderr " + name)) << run.err;
     EXPECT_TRUE(HasLine(run.out, "printf " + name)) << run.out;
     EXPECT_EQ(HasLine(run.out, "end reached"), road.exitCode == 0) << run.out;
-    // The message comes first and whole: the buffers are written after it.
-    EXPECT_EQ(run.err.rfind(road.message, 0), 0u) << run.err;
+    // The message stays whole on a line of its own.
+    if (road.message == nullptr) {
+      EXPECT_EQ(run.err.find("Zantrovel"), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(("\n" + run.err).find("\n" + std::string(road.message)), std::string::npos) << run.err;
+    }
     // Each thread has its own console files: the 33rd thread wrote its line
     // just before it was stopped.
     if (name == "threads") {
@@ -64,6 +70,24 @@ TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
       EXPECT_EQ(lines[2].Calls(), 4) << Read("Stopped.txt");
     }
   }
+}
+
+// A library has console files of its own, written out before the stop by its
+// exception handler.
+TEST_F(StoppedOutput, LibraryAndProgramLinesAreKept) {
+  ASSERT_TRUE(Build("StoppedLibrary"));
+  std::filesystem::remove_all(dir_ / "units");
+  std::filesystem::create_directory(dir_ / "units");
+  ASSERT_TRUE(Build("StoppedHost"));
+  InstallLibraries();
+  ASSERT_NO_FATAL_FAILURE(WriteControlFiles(
+      "PMR=1\r\n", "1,StoppedHost-Run;/src/StoppedHost.dpr;1\r\n2,StoppedLibrary-Fail;/src/StoppedLibrary.dpr;1\r\n"));
+  const RunResult run = Run();
+  EXPECT_EQ(run.exitCode, 70) << run.err;
+  EXPECT_TRUE(HasLine(run.out, "library output")) << run.out;
+  EXPECT_TRUE(HasLine(run.out, "program output")) << run.out;
+  EXPECT_FALSE(HasLine(run.out, "end reached")) << run.out;
+  EXPECT_NE(Read("StoppedHost.pmr").find("   StoppedLibrary-Fail\r\n"), std::string::npos);
 }
 
 }  // namespace
