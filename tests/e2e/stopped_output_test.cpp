@@ -3,8 +3,6 @@
 // files, where the program's console output sits in buffers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/e2e/pascal_program.h"
 
 namespace kv {
@@ -76,12 +74,11 @@ TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
 // exception handler.
 TEST_F(StoppedOutput, LibraryAndProgramLinesAreKept) {
   ASSERT_TRUE(Build("StoppedLibrary"));
-  std::filesystem::remove_all(dir_ / "units");
-  std::filesystem::create_directory(dir_ / "units");
   ASSERT_TRUE(Build("StoppedHost"));
   InstallLibraries();
-  ASSERT_NO_FATAL_FAILURE(WriteControlFiles(
-      "PMR=1\r\n", "1,StoppedHost-Run;/src/StoppedHost.dpr;1\r\n2,StoppedLibrary-Fail;/src/StoppedLibrary.dpr;1\r\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteControlFiles("PMR=1\r\n",
+                                            "1,StoppedHost-Run;/src/StoppedHost.dpr;1\r\n"
+                                            "2,StoppedLibrary-Fail;/src/StoppedLibrary.dpr;1\r\n"));
   const RunResult run = Run();
   EXPECT_EQ(run.exitCode, 70) << run.err;
   EXPECT_TRUE(HasLine(run.out, "library output")) << run.out;
