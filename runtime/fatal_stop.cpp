@@ -3,9 +3,38 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kv {
+namespace {
+
+void WriteAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// fflush may lock the stream and allocate, which a signal handler must not:
+// the bytes waiting in the buffer are written directly. glibc keeps them
+// between _IO_write_base and _IO_write_ptr of a byte-oriented stream.
+void WriteOutWaitingBytes(FILE* stream) {
+#ifdef __GLIBC__
+  if (stream->_mode > 0) return;
+  const char* begin = stream->_IO_write_base;
+  const char* end = stream->_IO_write_ptr;
+  if (begin == nullptr || end <= begin || begin < stream->_IO_buf_base || end > stream->_IO_buf_end) return;
+  WriteAll(stream->_fileno, begin, static_cast<std::size_t>(end - begin));
+#else
+  (void)stream;
+#endif
+}
+
+}  // namespace
 
 void ShowRuntimeMessage(std::string_view text) {
   std::string line = "Zantrovel: ";
@@ -18,17 +47,22 @@ void ShowRuntimeMessage(std::string_view text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   line += '\n';
-  const char* p = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteAll(STDERR_FILENO, line.data(), line.size());
 }
 
-void StopProgram() { ::_exit(kFatalExitCode); }
+void StopProgram() {
+  // Only the console streams: flushing every stream would lock each one, and a
+  // thread blocked reading stdin holds its lock.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::quick_exit(kFatalExitCode);
+}
+
+void StopProgramFromSignal() {
+  WriteOutWaitingBytes(stdout);
+  WriteOutWaitingBytes(stderr);
+  std::quick_exit(kFatalExitCode);
+}
 
 void StopWithMessage(std::string_view text) {
   // Several threads may meet a fatal condition at once (the threads beyond the

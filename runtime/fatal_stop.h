@@ -12,9 +12,17 @@ constexpr int kFatalExitCode = 70;
 
 void ShowRuntimeMessage(std::string_view text);
 
-// Ends the host process at once, without running its exit handlers: a stop can
-// come from inside a probe with the tables half updated.
+// Ends the host process at once, without its destructors and atexit handlers:
+// a stop can come from inside a probe with the tables half updated. It ends
+// through quick_exit, whose handlers the interface unit uses to write out the
+// console output that the program still holds in its buffers; C stdio's stdout
+// and stderr are flushed before.
 [[noreturn]] void StopProgram();
+
+// The same from a signal handler, where fflush is not safe: the bytes waiting
+// in stdout's and stderr's buffers are written out directly (with glibc), and
+// the quick-exit handlers must be async-signal-safe.
+[[noreturn]] void StopProgramFromSignal();
 
 [[noreturn]] void StopWithMessage(std::string_view text);
 

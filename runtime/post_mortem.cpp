@@ -76,7 +76,9 @@ std::string TraceText() {
   return out;
 }
 
-void WriteTraceAndStop() {
+enum class Context { Normal, SignalHandler };
+
+void WriteTraceAndStop(Context context) {
   SetActivationWord(0);
   if (traceWritten.exchange(true)) return;
   RestorePreviousHandlers();
@@ -88,6 +90,7 @@ void WriteTraceAndStop() {
   std::string message = "Stopping because of EXCEPTION\n\r";
   if (!exceptionText.empty()) message += exceptionText + "\n\r";
   ShowRuntimeMessage(message + "See " + ResultBaseName() + ".pmr");
+  if (context == Context::SignalHandler) StopProgramFromSignal();
   StopProgram();
 }
 
@@ -101,12 +104,12 @@ void OnTerminate() {
     } catch (...) {
     }
   }
-  WriteTraceAndStop();
+  WriteTraceAndStop(Context::Normal);
   std::abort();
 }
 
 void OnFatalSignal(int signal) {
-  WriteTraceAndStop();
+  WriteTraceAndStop(Context::SignalHandler);
   // Nothing written: the restored handler takes the signal.
   ::raise(signal);
 }
@@ -242,7 +245,7 @@ void PomoExit(std::uint32_t number) {
 
 void PomoExceStr(const char16_t* text) {
   exceptionText = Utf16ToUtf8(text);
-  WriteTraceAndStop();
+  WriteTraceAndStop(Context::Normal);
 }
 
 }  // extern "C"

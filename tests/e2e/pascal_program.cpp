@@ -86,9 +86,9 @@ void PascalProgram::WriteRunOptions(const std::string& iniKeys) {
   ASSERT_EQ(WriteWholeFile((dir_ / "profile.ini").string(), "[PROFILER]\r\n" + iniKeys), 0);
 }
 
-RunResult PascalProgram::Run(int timeoutSeconds) {
+RunResult PascalProgram::Run(int timeoutSeconds, const std::string& arguments) {
   const std::string command = "cd " + Quote(dir_.string()) + " && timeout " +
-                              std::to_string(timeoutSeconds) + " ./" + name_ +
+                              std::to_string(timeoutSeconds) + " ./" + name_ + " " + arguments +
                               " > run.out 2> run.err";
   const int status = std::system(command.c_str());
   RunResult result;

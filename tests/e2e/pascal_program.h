@@ -37,7 +37,9 @@ class PascalProgram : public ::testing::Test {
   void InstallLibraries();
   void WriteControlFiles(const std::string& iniKeys, const std::string& list);
   void WriteRunOptions(const std::string& iniKeys);
-  RunResult Run(int timeoutSeconds = 30);
+  // Runs the program with stdout and stderr redirected to files (where a
+  // Free Pascal program buffers its console output).
+  RunResult Run(int timeoutSeconds = 30, const std::string& arguments = "");
 
   std::string Read(const std::string& fileName) const;
   bool Exists(const std::string& fileName) const;

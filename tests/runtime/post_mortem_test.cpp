@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "tests/runtime/files_fixture.h"
 
 namespace kv {
@@ -115,6 +119,34 @@ TEST_F(PostMortem, FatalSignalAndUncaughtExceptionWriteTheTraceOnce) {
   const std::string trace = Get("prog.pmr");
   EXPECT_EQ(trace.find("Post Mortem Review"), trace.rfind("Post Mortem Review"));
   EXPECT_NE(trace.find("   Unit1-Helper\r\n"), std::string::npos);
+}
+
+// The interface unit writes out the program's console buffers in a
+// quick-exit handler; C stdio's buffers are written out by the stop, also from
+// a signal handler.
+TEST_F(PostMortem, EveryTraceStopKeepsStdioAndRunsTheQuickExitHandlers) {
+  StartPostMortem();
+  PomoEnter(0);
+  const std::pair<const char*, void (*)()> stops[] = {
+      {"PomoExceStr", [] { PomoExceStr(u"x"); }},
+      {"fatal signal", [] { ::raise(SIGSEGV); }},
+      {"std::terminate", [] { std::terminate(); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          std::at_quick_exit([] { ::write(STDERR_FILENO, "handler\n", 8); });
+          // Only stderr is seen by the test: stdout goes there, and holds a
+          // text without a line end.
+          std::fflush(stdout);
+          ::dup2(STDERR_FILENO, STDOUT_FILENO);
+          std::fputs("held", stdout);
+          stop();
+        },
+        ::testing::ExitedWithCode(70),
+        "^Zantrovel: Stopping because of EXCEPTION .*\\.pmr\nheldhandler\n$");
+  }
 }
 
 TEST_F(PostMortem, InvalidUtf16IsNormalised) {
