@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A program and two libraries of one directory measured as one project: the
 # program is bound to MathLib at load time (so the library's interface unit
-# starts first) and loads TextLib while it runs, unloading it again. One run
+# starts first) and loads TextLib while it runs, once unloading it again and
+# once keeping it to the end (it is finalized after the runtime). One run
 # with --multi-dll instruments all three; each is built with PROFILE; the
 # program's result files must hold every routine of all three modules with
 # exact calls and the callers across the module boundaries, in one
@@ -59,7 +60,7 @@ awk -F';' '
   }' proflst.asc App.txt | sort > measured.txt
 cat > expected.txt <<'EOF'
 App-RunLibrary 1 -
-App-RunPlugin 1 -
+App-RunPlugin 2 -
 AppWork-RunLocal 1 -
 AppWork-Twice 11 MathLib-ApplyTimes*7 AppWork-RunLocal*4
 LibWork-Square 300 MathLib-SumOfSquares*300

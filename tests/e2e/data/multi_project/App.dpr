@@ -27,8 +27,9 @@ begin
   WriteLn('applied: ', ApplyTimes(Twice, 7));
 end;
 
-{ A library loaded on demand from the program's own directory. }
-procedure RunPlugin;
+{ A library loaded on demand from the program's own directory. Kept loaded,
+  it is finalized only after the runtime is unloaded. }
+procedure RunPlugin(const Text: AnsiString; Unload: Boolean);
 var
   Lib: TLibHandle;
   CountVowels: TCountVowels;
@@ -40,13 +41,14 @@ begin
     Halt(3);
   end;
   CountVowels := TCountVowels(GetProcedureAddress(Lib, 'CountVowels'));
-  WriteLn('vowels: ', CountVowels('measured together'));
-  WriteLn('vowels: ', CountVowels('one runtime'));
-  UnloadLibrary(Lib);
+  WriteLn('vowels: ', CountVowels(PAnsiChar(Text)));
+  if Unload then
+    UnloadLibrary(Lib);
 end;
 
 begin
   RunLibrary;
-  RunPlugin;
+  RunPlugin('measured together', True);
+  RunPlugin('one runtime', False);
   RunLocal;
 end.
