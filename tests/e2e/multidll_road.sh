@@ -24,18 +24,17 @@ grep -- "^   --- " profile.log > files.log
 printf '   --- %s\n' App.dpr MathLib.dpr TextLib.dpr AppWork.pas LibWork.pas | cmp -s - files.log ||
   { cat profile.log; fail "files not processed in the expected order"; }
 for f in App.dpr MathLib.dpr TextLib.dpr AppWork.pas LibWork.pas; do
-  grep -q "{\$IFDEF PROFILE}" "$f" || fail "$f not instrumented"
+  grep -q "ProfEnter" "$f" || fail "$f has no probes"
 done
 
-# Each module with its own unit directory: a library's units are compiled
-# as position-independent code. The program finds MathLib beside itself.
+# The program finds MathLib beside itself.
+mkdir -p units
 build() {
-  mkdir -p "units/$1"
-  fpc -Mdelphi -dPROFILE -FU"units/$1" "${@:2}" > "fpc-$1.log" 2>&1 || { cat "fpc-$1.log"; fail "fpc $1"; }
+  fpc -Mdelphi -dPROFILE -FUunits "$@" > fpc.log 2>&1 || { cat fpc.log; fail "fpc ${*: -1}"; }
 }
-build MathLib MathLib.dpr
-build TextLib TextLib.dpr
-build App -Fl. '-k-rpath=$ORIGIN' App.dpr
+build MathLib.dpr
+build TextLib.dpr
+build -Fl. '-k-rpath=$ORIGIN' App.dpr
 [[ -f libMathLib.so && -f libTextLib.so ]] || fail "libraries not built"
 
 ./App > app.out 2> app.err || { cat app.err; fail "App exit $?"; }
