@@ -183,6 +183,11 @@ void FileInstrumenter::Clean(Line& line) {
 }
 
 bool FileInstrumenter::ReadLineCleaned(Line& line) {
+  if (unread_) {
+    line = std::move(*unread_);
+    unread_.reset();
+    return true;
+  }
   if (pending_) {
     // The second half of a split heading line: one more output line.
     line.raw = std::move(*pending_);

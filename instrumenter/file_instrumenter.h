@@ -105,6 +105,9 @@ class FileInstrumenter {
   int FinishUsesClause(Line& line, std::size_t usesPos, bool collect, bool doNotDeleteLine);
   void CollectUses(const Line& line, std::size_t from, std::size_t to, bool firstLine);
   int CopyToImplementation(std::optional<Line> first);
+  // What follows the place where a uses clause may start.
+  enum class UsesPlace { EndOfFile, UsesFollows, AddedBeforeLine, AddedBeforeInclude };
+  UsesPlace FindUsesOrAddUsesLine(Line& line, std::size_t& usesPos);
   // What an include file right after "interface" starts with.
   enum class IncludeContent { UsesClause, Declarations, Nothing };
   IncludeContent IncludeContentOf(const std::string& path) const;
@@ -170,6 +173,8 @@ class FileInstrumenter {
   int routineSearchDepth_ = 0;
   bool sectionFlag_ = false;
   std::optional<std::string> pending_;
+  // A line read and cleaned that is to be read once more.
+  std::optional<Line> unread_;
   std::size_t firstBeginPos_ = std::string::npos;
   std::size_t lastEndPos_ = std::string::npos;
   std::size_t headingKeywordPos_ = 0;

@@ -101,78 +101,84 @@ int FileInstrumenter::EditUnitUses() {
       FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A, 1, interfacePos + 9);
   if (usesPos == npos) {
     Write(line.raw);
-    // Blank, comment and directive lines before the section's first
-    // declaration are held back: an added uses line goes after them (after
-    // a {$mode} switch, which must precede any uses clause), but before the
-    // first conditional directive among them, so it is never compiled away.
-    // Only lines of this file are held: an include level may close before
-    // its lines could be written.
-    const int level = source_.CurrentLevel();
-    std::vector<std::string> held;
-    bool added = false;
-    // Lines are held only while this file is the current level.
-    auto writeHeld = [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) Write(held[i]);
-    };
-    auto flushHeld = [&] {
-      writeHeld(0, held.size());
-      held.clear();
-    };
-    auto insertUsesAndFlush = [&] {
-      std::size_t split = 0;
-      while (split < held.size()) {
-        const std::string upper = ToUpperAscii(held[split]);
-        if (upper.find("{$IF") != npos || upper.find("(*$IF") != npos) break;
-        ++split;
-      }
-      writeHeld(0, split);
-      Insert(AddedUsesLine(names_.usesName));
-      writeHeld(split, held.size());
-      held.clear();
-      added = true;
-    };
-    for (;;) {
-      if (!ReadLineCleaned(line)) {
-        flushHeld();
-        return 0;
-      }
-      if (line.include != npos) {
-        // An include file shared by several units must not get the uses
-        // line: unless it starts with a uses clause or holds no
-        // declaration at all, the line goes into this file, before it.
-        bool shortLog = false;
-        const std::string path = includes_.Locate(IncludeName(line.raw, line.include), shortLog);
-        if (!path.empty() && IncludeContentOf(path) == IncludeContent::Declarations) {
-          insertUsesAndFlush();
-          FollowInclude(line);
-          return CopyToImplementation(std::nullopt);
-        }
-        flushHeld();
-        FollowInclude(line);
-        continue;
-      }
-      if (IsBlankText(line.cleaned)) {
-        if (source_.CurrentLevel() == level) held.push_back(line.raw);
-        else Write(line.raw);
-        continue;
-      }
-      usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
-      if (usesPos == npos && source_.CurrentLevel() == level) {
-        insertUsesAndFlush();
-      } else if (usesPos == npos) {
-        // The first declaration is in an include file after all.
-        flushHeld();
-        Insert(AddedUsesLine(names_.usesName));
-        added = true;
-      } else {
-        flushHeld();
-      }
-      break;
+    switch (FindUsesOrAddUsesLine(line, usesPos)) {
+      case UsesPlace::EndOfFile: return 0;
+      case UsesPlace::AddedBeforeInclude: return CopyToImplementation(std::nullopt);
+      case UsesPlace::AddedBeforeLine: return CopyToImplementation(line);
+      case UsesPlace::UsesFollows: break;
     }
-    if (added) return CopyToImplementation(line);
   }
   if (FinishUsesClause(line, usesPos, false, false) != 1) return 0;
   return CopyToImplementation(std::nullopt);
+}
+
+// Blank, comment and directive lines where a uses clause may start are held
+// back: an added uses line goes after them (after a {$mode} switch, which must
+// precede any uses clause), but before the first conditional directive among
+// them, so it is never compiled away. Only lines of this file are held: an
+// include level may close before its lines could be written.
+FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
+                                                                    std::size_t& usesPos) {
+  const int level = source_.CurrentLevel();
+  std::vector<std::string> held;
+  auto writeHeld = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) Write(held[i]);
+  };
+  auto flushHeld = [&] {
+    writeHeld(0, held.size());
+    held.clear();
+  };
+  auto insertUsesAndFlush = [&] {
+    std::size_t split = 0;
+    while (split < held.size()) {
+      const std::string upper = ToUpperAscii(held[split]);
+      if (upper.find("{$IF") != npos || upper.find("(*$IF") != npos) break;
+      ++split;
+    }
+    writeHeld(0, split);
+    Insert(AddedUsesLine(names_.usesName));
+    writeHeld(split, held.size());
+    held.clear();
+  };
+  for (;;) {
+    if (!ReadLineCleaned(line)) {
+      flushHeld();
+      return UsesPlace::EndOfFile;
+    }
+    if (line.include != npos) {
+      // An include file shared by several files must not get the uses line:
+      // unless it starts with a uses clause or holds no declaration at all,
+      // the line goes into this file, before it.
+      bool shortLog = false;
+      const std::string path = includes_.Locate(IncludeName(line.raw, line.include), shortLog);
+      if (!path.empty() && IncludeContentOf(path) == IncludeContent::Declarations) {
+        insertUsesAndFlush();
+        FollowInclude(line);
+        return UsesPlace::AddedBeforeInclude;
+      }
+      flushHeld();
+      FollowInclude(line);
+      continue;
+    }
+    if (IsBlankText(line.cleaned)) {
+      if (source_.CurrentLevel() == level) held.push_back(line.raw);
+      else Write(line.raw);
+      continue;
+    }
+    usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
+    if (usesPos != npos) {
+      flushHeld();
+      return UsesPlace::UsesFollows;
+    }
+    if (source_.CurrentLevel() == level) {
+      insertUsesAndFlush();
+    } else {
+      // The first declaration is in an include file after all.
+      flushHeld();
+      Insert(AddedUsesLine(names_.usesName));
+    }
+    return UsesPlace::AddedBeforeLine;
+  }
 }
 
 FileInstrumenter::IncludeContent FileInstrumenter::IncludeContentOf(
@@ -213,28 +219,52 @@ int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {
 
 int FileInstrumenter::EditProgramUses(bool mainProgram) {
   Line line;
+  std::size_t usesPos = npos;
+  // The heading ends at the first ";" after "program" or "library". When
+  // only blank, comment and directive lines follow it, a uses clause may
+  // start there.
+  bool headingSeen = false;
+  bool headingEnded = false;
   while (NextLine(line)) {
     if (HoldsLibraryHeading(line.upper)) libraryFlag_ = true;
-    const std::size_t usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
-    if (usesPos == npos) {
-      Write(line.raw);
-      if (FindKeyword(line.upper, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) != npos) {
-        sectionFlag_ = true;
-      }
-      continue;
+    usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
+    if (usesPos != npos) break;
+    Write(line.raw);
+    if (FindKeyword(line.upper, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) != npos) {
+      sectionFlag_ = true;
     }
-    if (!libraryFlag_ && !mainProgram) {
-      Write(line.raw);
-      CopyRest();
-      return 6;
+    if (headingEnded) continue;
+    if (libraryFlag_ ||
+        FindKeyword(line.upper, "PROGRAM", SearchStyle::Plain, BoundaryRule::C) != npos) {
+      headingSeen = true;
     }
-    const bool collect = mainProgram || libraryFlag_;
-    return FinishUsesClause(line, usesPos, collect, mainProgram && !libraryFlag_);
+    const std::size_t semi = headingSeen ? line.upper.find(';') : npos;
+    if (semi == npos) continue;
+    headingEnded = true;
+    if (!IsBlankText(std::string_view(line.cleaned).substr(semi + 1))) continue;
+    // Without a uses clause the main program and libraries get a uses line
+    // of their own: their routines are measured like those of units.
+    if (!mainProgram && !libraryFlag_) continue;
+    switch (FindUsesOrAddUsesLine(line, usesPos)) {
+      case UsesPlace::EndOfFile: return 0;
+      case UsesPlace::AddedBeforeInclude: return 1;
+      case UsesPlace::AddedBeforeLine: unread_ = std::move(line); return 1;
+      case UsesPlace::UsesFollows: break;
+    }
+    break;
   }
-  // No uses clause: the main program and libraries keep their header lines;
-  // any other program stays as it was, as it does with a uses clause.
-  if (!libraryFlag_ && !mainProgram) return 6;
-  return 0;
+  if (usesPos == npos) {
+    // No uses clause (or none where the heading allows one): the main
+    // program and libraries keep their header lines; any other program stays
+    // as it was, as it does with a uses clause.
+    return !libraryFlag_ && !mainProgram ? 6 : 0;
+  }
+  if (!libraryFlag_ && !mainProgram) {
+    Write(line.raw);
+    CopyRest();
+    return 6;
+  }
+  return FinishUsesClause(line, usesPos, true, mainProgram && !libraryFlag_);
 }
 
 void FileInstrumenter::CollectUses(const Line& line, std::size_t from, std::size_t to,

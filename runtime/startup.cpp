@@ -2,6 +2,7 @@
 // them: ProfIsInitialised, ProfGlobalInit1, calibration, ProfGlobalInit2,
 // probes, ProfAppendResults, ProfMustBeUnInitialised, ProfUnInitTimer.
 #include <atomic>
+#include <climits>
 
 #include "runtime/executable_path.h"
 #include "runtime/exports.h"
@@ -16,6 +17,27 @@ namespace kv {
 namespace {
 
 std::atomic<std::int32_t> users{0};
+// After the runtime wrote the results at its own unload: no caller is the
+// first or the last user any more.
+constexpr std::int32_t kReleased = INT32_MIN / 2;
+
+// Each module says goodbye in its finalization, the last one writes the
+// results. But a library loaded while the program runs and kept until the
+// end is finalized after this runtime (the C library unloads libraries that
+// do not depend on each other in its own order), when the state below is
+// released. So when modules are still announced at unload, the runtime
+// writes their results itself, and the late goodbyes find no last user.
+class LateGoodbyeGuard {
+ public:
+  // Built on the first announcement, after every other static of the
+  // runtime, the executable's path included: it is destroyed before them.
+  LateGoodbyeGuard() { ExecutablePath(); }
+  ~LateGoodbyeGuard() {
+    if (users.exchange(kReleased) <= 0) return;
+    ProfAppendResults(true);
+    ProfUnInitTimer();
+  }
+};
 
 void ClearNames(std::int32_t highest) {
   for (std::int32_t n = 0; n <= highest && n < kRoutineCount; ++n) gNames[n].clear();
@@ -28,7 +50,10 @@ using namespace kv;
 
 extern "C" {
 
-std::int32_t ProfIsInitialised() { return users.fetch_add(1) + 1; }
+std::int32_t ProfIsInitialised() {
+  static const LateGoodbyeGuard guard;
+  return users.fetch_add(1) + 1;
+}
 
 std::int32_t ProfMustBeUnInitialised() { return users.fetch_sub(1); }
 

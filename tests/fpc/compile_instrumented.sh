@@ -47,7 +47,8 @@ fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto
   interface_config.pas interface_mode.pas mode_tp.pas uses_conditional_end.pas
   mode_after_interface.pas init_conditional.pas
   optimisation.pas
-  class_library_fmx.pas split_heading.pas library_project.dpr"
+  class_library_fmx.pas split_heading.pas library_project.dpr library_no_uses.dpr
+  program_no_uses.dpr"
 
 for f in $fixtures; do
   name=${f%.*}

@@ -69,6 +69,9 @@ const std::vector<GoldenCase>& Cases() {
       {"init_begin.pas", {}, [](InstrumentOptions& o) { o.initializationFinalization = true; }},
       {"main_program.dpr", {}, NoOptions},
       {"library_project.dpr", {}, NoOptions},
+      // Without a uses clause the interface unit gets a uses line of its own.
+      {"library_no_uses.dpr", {}, NoOptions},
+      {"program_no_uses.dpr", {}, NoOptions},
       {"package_file.dpk", {}, NoOptions},
       {"uses_multiline.pas", {}, NoOptions},
       {"include_body.pas", {"body_end.inc"}, NoOptions},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "runtime/result_writer.h"
 #include "tests/runtime/files_fixture.h"
 
@@ -274,6 +276,33 @@ TEST(Users, CountUpAndDown) {
   EXPECT_EQ(ProfMustBeUnInitialised(), 3);
   EXPECT_EQ(ProfMustBeUnInitialised(), 2);
   EXPECT_EQ(ProfMustBeUnInitialised(), 1);
+}
+
+// A library kept loaded until the end is finalized after the runtime: when
+// a module has not said goodbye by the time the runtime is unloaded (here:
+// the process ends), the runtime writes the results itself, once.
+TEST_F(ResultFiles, UnloadWritesTheResultsOfModulesThatDidNotSayGoodbye) {
+  WriteIni("CALLGRAPH=0\r\n");
+  WriteList(kList);
+  for (const bool goodbye : {false, true}) {
+    SCOPED_TRACE(goodbye ? "goodbye said" : "no goodbye");
+    EXPECT_EXIT(
+        {
+          ProfIsInitialised();
+          Start();
+          Enter(3);
+          Work(7);
+          Exit(3);
+          if (goodbye && ProfMustBeUnInitialised() == 1) {
+            ProfAppendResults(true);
+            ProfUnInitTimer();
+          }
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Get("prog.tx2"), "1;0;MINMAXOFF;CALLGROFF;;\r\n");
+    EXPECT_EQ(Get("prog.txt"), "+1;Unit1;---;Tidy;100.00;1;0;7;0;7;0;7;0;7;100.00;3;0;0;\r\n");
+  }
 }
 
 }  // namespace

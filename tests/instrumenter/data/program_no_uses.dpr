@@ -1,0 +1,9 @@
+program program_no_uses;
+procedure Hello;
+begin
+  WriteLn('hello');
+end;
+
+begin
+  Hello;
+end.
