@@ -101,7 +101,8 @@ constexpr const char* kCleanHelp =
     "Options:\n"
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
     "  --quiet, --write-protected, --packages, --multi-dll, --libpath   as for\n"
-    "                         profile\n"
+    "                         profile; --multi-dll and --libpath are also taken\n"
+    "                         when the last instrumenting run had them\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -333,8 +334,20 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
                                                                  : ClassLibrary::Clx;
 
   RunDirectoryRequest directories = RunDirectoryRequestFor(ide, settings);
+  const IniFile runOptions(settings.runOptionsFile);
+  if (mode == RunMode::Cleaning) {
+    // Cleaning must reach every file the last instrumenting run changed, or the
+    // libraries it covered stay instrumented without their interface unit.
+    auto takeOver = [&](bool& option, const char* key, std::string_view flag) {
+      if (option || runOptions.ReadString("PROFILER", key, "0") != "1") return;
+      option = true;
+      err << "korvantis-cli " << word << ": " << flag << " as in the last instrumenting run (" << key << "=1)\n";
+    };
+    takeOver(options.multipleProjects, "MULTIDLL", "--multi-dll");
+    takeOver(options.profileLibraryPath, "LIBPATH", "--libpath");
+  }
   // The project's excluded directories, as the main window keeps them.
-  directories.excludedDirectories = IniFile(settings.runOptionsFile).ReadString("PROFILER", "EXCLUDE", "");
+  directories.excludedDirectories = runOptions.ReadString("PROFILER", "EXCLUDE", "");
   // Directories excluded for every project, as the main window keeps them.
   directories.globalExcludedDirectories = SettingsStore().Read(setting::kGlobalExclusions);
   directories.processReadOnly = options.instrument.processWriteProtected;

@@ -82,7 +82,9 @@ for name in RunPlugin SumOfSquares IsVowel; do
   grep -q "$name" report.out || fail "report does not rank $name"
 done
 
-"$cli" clean --yes --multi-dll App.dpr > clean.log 2>&1 || { cat clean.log; fail "clean exit $?"; }
+# Without --multi-dll: clean takes it from the run options the profiling run wrote.
+"$cli" clean --yes App.dpr > clean.log 2>&1 || { cat clean.log; fail "clean exit $?"; }
+grep -q -- "--multi-dll as in the last instrumenting run" clean.log || { cat clean.log; fail "clean did not take --multi-dll over"; }
 for f in "$project"/*.dpr "$project"/*.pas; do
   name=$(basename "$f")
   cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || {
