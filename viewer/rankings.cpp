@@ -1,6 +1,9 @@
 #include "viewer/rankings.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "viewer/details_table.h"
 #include "viewer/number_format.h"
@@ -34,35 +37,67 @@ void FillMethodRanking(RunModel& model, int keyColumn, int percentColumn, Result
     row[1] = r.Text(ColUnit);
     row[2] = r.Text(ColClass);
     row[3] = r.Text(ColMethod);
-    row[4] = r.Text(keyColumn);
+    row[4] = CellText(r, keyColumn, model.fmt);
     row[5] = model.fmt.Percent(r.Value(percentColumn));
     shortTable.bars.push_back(static_cast<int>(RoundHalfEven(r.Value(percentColumn))));
   }
 }
 
+// Dense ranks of the records' grouping keys in ordinal order: the upper-case
+// unit name, or for classes the upper-case unit and class names joined ("---"
+// for methods outside classes). Methods of one class share their texts, so a
+// key is built once per distinct unit (and class) and ranked with the others.
+struct GroupKeys {
+  std::vector<int32_t> rank;  // per record 1..N at [n - 1]
+  int32_t noClassRank = -1;   // rank of "---", -1 when no record has it
+};
+
+GroupKeys RankGroupKeys(const RunModel& model, bool classes) {
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
+      const std::hash<std::string_view> h;
+      return h(p.first) * 31 + h(p.second);
+    }
+  };
+  std::unordered_map<std::pair<std::string_view, std::string_view>, int32_t, PairHash> seen;
+  std::vector<std::string> keys;  // distinct keys built, by first appearance
+  std::vector<int32_t> keyOf(static_cast<std::size_t>(model.N));
+  for (int i = 1; i <= model.N; ++i) {
+    const TMessDaten& r = model.Record(i);
+    const std::string_view klass = classes ? std::string_view(r.Text(ColClass)) : std::string_view();
+    auto [it, added] = seen.try_emplace({r.Text(ColUnit), klass}, static_cast<int32_t>(keys.size()));
+    if (added) {
+      keys.push_back(!classes ? ToUpperAscii(r.Text(ColUnit))
+                     : klass == "---" ? std::string("---")
+                                      : ToUpperAscii(r.Text(ColUnit) + r.Text(ColClass)));
+    }
+    keyOf[i - 1] = it->second;
+  }
+  const std::vector<int32_t> keyRank =
+      OrdinalRanks(static_cast<int>(keys.size()), [&](int k) -> std::string_view { return keys[k]; });
+  GroupKeys out;
+  out.rank.resize(keyOf.size());
+  for (std::size_t i = 0; i < keyOf.size(); ++i) out.rank[i] = keyRank[keyOf[i]];
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (classes && keys[k] == "---") out.noClassRank = keyRank[k];
+  }
+  return out;
+}
+
 // Class or unit sums into `table` (see the comments in the steps).
 void FillGroupSums(RunModel& model, bool classes, ResultGrid& table) {
-  for (int i = 1; i <= model.N; ++i) {
-    TMessDaten& r = model.Record(i);
-    if (!classes) {
-      r.name = ToUpperAscii(r.Text(ColUnit));
-    } else {
-      r.name = r.Text(ColClass) == "---" ? "---" : ToUpperAscii(r.Text(ColUnit) + r.Text(ColClass));
-    }
-    r.summe = 0;
-  }
+  for (int i = 1; i <= model.N; ++i) model.Record(i).summe = 0;
+  const GroupKeys keys = RankGroupKeys(model, classes);
+  const std::vector<int32_t>& keyRank = keys.rank;
   model.ResetIndex();
   std::vector<int32_t>& index = model.index;
-  std::vector<int32_t> keyRank = OrdinalRanks(model.N, [&](int i) -> std::string_view {
-    return model.Record(i + 1).name;
-  });
   ShellSortByKey(index, 0, model.N - 1, [&](int32_t n) {
     return std::make_pair(keyRank[n - 1], model.Record(n).Value(ColRTSum));
   });
   // Methods outside classes form no class.
   int lo = 0;
   if (classes) {
-    while (lo < model.N && model.Record(index[lo]).name == "---") ++lo;
+    while (lo < model.N && keyRank[index[lo] - 1] == keys.noClassRank) ++lo;
   }
   // From the end: the first member met of each key has the largest RT-Sum and
   // represents the group; it alone carries the total.

@@ -12,6 +12,7 @@
 #include "viewer/history_file.h"
 #include "viewer/method_filters.h"
 #include "viewer/method_line.h"
+#include "viewer/name_order.h"
 #include "viewer/rankings.h"
 #include "viewer/saturating.h"
 #include "viewer/shell_sort.h"
@@ -135,6 +136,7 @@ class Loader {
     m_.rtSumChildOrder.clear();
     n_.Progress(" Loading");
     m_.records.resize(1);
+    m_.callEntries.clear();
     m_.N = m_.emptyrows = 0;
     m_.index.clear();
     m_.rtsumme = m_.histsumme = m_.waitTime = 0;
@@ -288,7 +290,7 @@ class Loader {
     const std::string_view data = file.Content();
 
     std::vector<std::string_view> lines;  // the run's lines, file order
-    std::vector<std::string> keys;        // their name keys
+    NameKeys keys;                        // their name keys
     std::vector<bool> startMarks;
     int passOneCode = kLoadOk;            // a line the first pass refuses ends the data
     std::size_t pos = 0;
@@ -323,26 +325,27 @@ class Loader {
       auto klass = cursor.Next();
       auto method = cursor.Next();
       // A line without these fields fails in the second pass; its place is moot.
-      keys.push_back(unit && klass && method
-                         ? MakeNameKey(*unit, *klass, *method)
-                         : std::string());
+      if (unit && klass && method) {
+        keys.Add(*unit, *klass, *method);
+      } else {
+        keys.AddNone();
+      }
       lines.push_back(line);
       startMarks.push_back(rf.run != 0 && rf.startMark);
     }
 
     const int count = static_cast<int>(lines.size());
-    std::vector<int32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    ShellSortByKey(order, 0, count - 1, [&](int32_t k) -> std::string_view { return keys[k]; });
+    const std::vector<int32_t> order = keys.Order();
     fileOrder_.assign(static_cast<std::size_t>(count), 0);
     for (int r = 0; r < count; ++r) fileOrder_[order[r]] = r + 1;
 
     m_.records.resize(static_cast<std::size_t>(count) + 1);
+    m_.callEntries.reserve(static_cast<std::size_t>(count) * 2 * kCallListSize);
     bool undefinedReported = false;
     for (int k = 0; k < count; ++k) {
       TMessDaten& rec = m_.records[fileOrder_[k]];
       rec.StartProc = startMarks[k];
-      switch (ParseMethodLine(lines[k], m_.fmt, rec)) {
+      switch (ParseMethodLine(lines[k], m_.fmt, rec, m_.callEntries)) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
@@ -354,7 +357,6 @@ class Loader {
           return kLoadFileError;
       }
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
-      rec.name = std::move(keys[k]);
       if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
           ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
@@ -370,7 +372,6 @@ class Loader {
         // The exact quotient instead of the file's rounded average.
         double calls = rec.Value(ColCalls);
         rec.Value(ColAvgRT) = calls != 0 ? rec.Value(ColRTSum) / calls : 0;
-        rec.Text(ColAvgRT) = m_.fmt.Time(rec.Value(ColAvgRT));
       }
       m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
       ++m_.N;
@@ -397,12 +398,7 @@ class Loader {
         m_.rtsumme = SaturatingAdd(m_.rtsumme, TruncToInt64(r.Value(ColRTSum)));
       }
     }
-    if (!cycleMode_ || s.emulationFactor != 0) {
-      for (int i = 1; i <= m_.N; ++i) {
-        TMessDaten& r = m_.Record(i);
-        for (int c : kTimes) r.Text(c) = m_.fmt.Time(r.Value(c));
-      }
-    }
+    // The time texts follow from the values and the effective clock rate.
   }
 
   void TakeOutWaitTime() {
@@ -419,13 +415,15 @@ class Loader {
   void SortByName(int first, int last) {
     if (last <= first) return;
     const int count = last - first + 1;
-    std::vector<int32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), first);
-    ShellSortByKey(order, 0, count - 1,
-                   [&](int32_t n) -> std::string_view { return m_.records[n].name; });
+    NameKeys keys;
+    for (int n = first; n <= last; ++n) {
+      const TMessDaten& r = m_.records[n];
+      keys.Add(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
+    }
+    const std::vector<int32_t> order = keys.Order();
     // Apply the order in place, cycle by cycle: no second table of records.
     std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
-    for (int k = 0; k < count; ++k) target[order[k] - first] = k;
+    for (int k = 0; k < count; ++k) target[order[k]] = k;
     for (int i = 0; i < count; ++i) {
       while (target[i] != i) {
         int t = target[i];
@@ -459,12 +457,12 @@ class Loader {
       if (line.empty() || file.IOResult != 0) break;
       FieldCursor cursor(line, ';');
       TMessDaten r;
+      r.kind = RecordKind::neverCalled;
       auto unit = cursor.Next();
       auto klass = unit ? cursor.Next() : std::nullopt;
       r.Text(ColUnit) = std::string(unit ? *unit : cursor.Rest());
       r.Text(ColClass) = std::string(klass ? *klass : (unit ? cursor.Rest() : std::string_view()));
       r.Text(ColMethod) = std::string(klass ? cursor.Rest() : std::string_view());
-      r.name = MakeNameKey(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
       m_.records.push_back(std::move(r));
       ++m_.emptyrows;
     }
@@ -479,9 +477,9 @@ class Loader {
     if (m_.N > 0) n_.Progress("Preparing call graph ...");
     std::fill(m_.ProcIndexMap.begin(), m_.ProcIndexMap.end(), -1);
     for (int j = 1; j <= m_.N; ++j) m_.ProcIndexMap[m_.Record(j).ProzNr] = j;
-    auto link = [&](TCallDataA& list, int32_t count) {
-      for (int i = 0; i < count; ++i) {
-        TCallEntry& e = list.values[i];
+    auto link = [&](std::span<TCallEntry> list) {
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        TCallEntry& e = list[i];
         if (e.nr == kFilteredProc) continue;
         if (i == kFoldedEntry) {
           e.nr = 1;
@@ -493,8 +491,8 @@ class Loader {
     };
     for (int j = 1; j <= m_.N; ++j) {
       TMessDaten& r = m_.Record(j);
-      link(r.called, r.anzcalled);
-      link(r.calling, r.anzcalling);
+      link(m_.Callers(r));
+      link(m_.Callees(r));
     }
   }
 
