@@ -133,7 +133,6 @@ class Loader {
     m_.HistoryVorh = false;
     m_.neverCalledAvailable = false;
     m_.callGraphData = m_.minMaxData = false;
-    m_.rtSumChildOrder.clear();
     n_.Progress(" Loading");
     m_.records.resize(1);
     m_.callEntries.clear();

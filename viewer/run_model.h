@@ -51,9 +51,6 @@ struct RunModel {
   int N = 0;
   int emptyrows = 0;
   std::vector<int32_t> index;         // sort index over 1..N
-  // The index as the RT-Sum * ranking sorted it; the start points reuse it when
-  // the filters removed no method (same records, same order, same result).
-  std::vector<int32_t> rtSumChildOrder;
   std::vector<int32_t> ProcIndexMap;  // routine number -> record number, or -1
   // The caller and callee lists of all loaded records, one after the other
   // (TMessDaten::calledAt, callingAt): one table instead of two fixed lists per
