@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "viewer/field_cursor.h"
 #include "viewer/result_loader.h"
 #include "viewer/viewer_session.h"
@@ -181,6 +183,27 @@ TEST(FieldCursorTest, NextIntIsStrict) {
   for (const Case& c : cases) {
     FieldCursor cursor(c.text, ';');
     EXPECT_EQ(cursor.NextInt(), c.value) << c.text;
+  }
+}
+
+// Short numbers are read eight bytes at a time: every length, digit and next
+// byte must read as the plain parse of the field does.
+TEST(FieldCursorTest, NextIntReadsShortNumbersLikeThePlainParse) {
+  std::mt19937 rng(3);
+  const std::string after = ";:/a\x80\r 0";
+  for (int length = 1; length <= 9; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      std::string text;
+      for (int d = 0; d < length; ++d) text += static_cast<char>('0' + rng() % 10);
+      text += after[rng() % after.size()];
+      text += "99999999;";
+      const std::string_view field = std::string_view(text).substr(0, text.find(';'));
+      FieldCursor cursor(text, ';');
+      EXPECT_EQ(cursor.NextInt(), ParseInt64(field)) << text;
+      if (ParseInt64(field)) {
+        EXPECT_EQ(cursor.Rest(), std::string_view(text).substr(field.size() + 1)) << text;
+      }
+    }
   }
 }
 
