@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "common/utf8_stream.h"
-#include "common/line_split.h"
+#include "common/line_reader.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
 #include "viewer/method_filters.h"
@@ -72,9 +72,6 @@ bool ParseHeaderRun(std::string_view line, HeaderRun& out) {
   out.run = *run;
   return true;
 }
-
-// Within the loader only: more method lines than records; reported as -1.
-constexpr int kLoadTooManyMethods = -100;
 
 bool Emulating(const LoadSettings& s) { return s.CorrMHZ != 0 || s.CorrConst != 0; }
 
@@ -277,32 +274,33 @@ class Loader {
     return kLoadOk;
   }
 
-  // Method lines of the run, straight into their records in name order. The
-  // first pass takes the run's lines and their name keys, the order follows
-  // from the keys, and the second pass parses each line into its own record:
-  // no record is moved. Both passes go in file order, so the first bad line
-  // decides the result code and messages come in file order.
+  // Method lines of the run, in file order, each into the next record as it
+  // is read (the file is never held whole); then the records take their
+  // places in name order. The first bad line decides the result code, and
+  // messages come in file order.
   int ReadMethodLines() {
-    TUTF8Stream file(m_.settings.FDateiPfad, 0);
-    if (file.IOResult != 0) return kLoadFileError;
+    LineFileReader file(m_.settings.FDateiPfad);
+    std::string_view line;
+    bool more = file.Next(line);
+    if (file.Error() != 0) return kLoadFileError;
     m_.MaxUnit = 0;
-    const std::string_view data = file.Content();
+    // Room for every record and call list a load can fill (address space only
+    // until used), so that nothing is moved while they fill.
+    m_.records.reserve(static_cast<std::size_t>(kMaxMethodRecords) + 1);
+    m_.callEntries.reserve(static_cast<std::size_t>(kMaxMethodRecords) * 2 * kCallListSize);
 
-    std::vector<std::string_view> lines;  // the run's lines, file order
-    NameKeys keys;                        // their name keys
-    std::vector<bool> startMarks;
-    int passOneCode = kLoadOk;            // a line the first pass refuses ends the data
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-      std::string_view line = NextLine(data, pos);
+    NameKeys keys;
+    int code = kLoadOk;
+    bool undefinedReported = false;
+    for (; more; more = file.Next(line)) {
       if (line.size() < 11) break;
       if (line.size() <= 24 || !HasSeparators(line, 14)) {
-        passOneCode = kLoadFileError;
+        code = kLoadFileError;
         break;
       }
       RunField rf;
       if (!ParseRunField(line, rf)) {
-        passOneCode = kLoadFileError;
+        code = kLoadFileError;
         break;
       }
       if (rf.run != 0) {
@@ -314,37 +312,15 @@ class Loader {
         }
         m_.messlaufstr = rf.text;
       }
-      if (static_cast<int>(lines.size()) >= kMaxMethodRecords) {
-        passOneCode = kLoadTooManyMethods;
+      if (m_.N >= kMaxMethodRecords) {
+        n_.Message("The result file holds more methods than the viewer can load (" +
+                   std::to_string(kMaxMethodRecords) + ")");
+        code = kLoadFileError;
         break;
       }
-      FieldCursor cursor(line, ';');
-      cursor.Next();
-      auto unit = cursor.Next();
-      auto klass = cursor.Next();
-      auto method = cursor.Next();
-      // A line without these fields fails in the second pass; its place is moot.
-      if (unit && klass && method) {
-        keys.Add(*unit, *klass, *method);
-      } else {
-        keys.AddNone();
-      }
-      lines.push_back(line);
-      startMarks.push_back(rf.run != 0 && rf.startMark);
-    }
-
-    const int count = static_cast<int>(lines.size());
-    const std::vector<int32_t> order = keys.Order();
-    fileOrder_.assign(static_cast<std::size_t>(count), 0);
-    for (int r = 0; r < count; ++r) fileOrder_[order[r]] = r + 1;
-
-    m_.records.resize(static_cast<std::size_t>(count) + 1);
-    m_.callEntries.reserve(static_cast<std::size_t>(count) * 2 * kCallListSize);
-    bool undefinedReported = false;
-    for (int k = 0; k < count; ++k) {
-      TMessDaten& rec = m_.records[fileOrder_[k]];
-      rec.StartProc = startMarks[k];
-      switch (ParseMethodLine(lines[k], m_.fmt, rec, m_.callEntries)) {
+      TMessDaten& rec = m_.records.emplace_back();
+      rec.StartProc = rf.run != 0 && rf.startMark;
+      switch (ParseMethodLine(line, m_.fmt, rec, m_.callEntries)) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
@@ -355,6 +331,7 @@ class Loader {
         case MethodLineResult::malformed:
           return kLoadFileError;
       }
+      keys.Add(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
       if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
           ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
@@ -375,12 +352,34 @@ class Loader {
       m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
       ++m_.N;
     }
-    if (passOneCode == kLoadTooManyMethods) {
-      n_.Message("The result file holds more methods than the viewer can load (" +
-                 std::to_string(kMaxMethodRecords) + ")");
-      return kLoadFileError;
+    if (code == kLoadOk && file.Error() != 0) code = kLoadFileError;
+    if (code != kLoadOk) return code;
+
+    // Record k + 1 holds line k; the records move into name order.
+    const std::vector<int32_t> order = keys.Order();
+    fileOrder_.assign(order.size(), 0);
+    for (std::size_t r = 0; r < order.size(); ++r) fileOrder_[order[r]] = static_cast<int32_t>(r) + 1;
+    MoveIntoOrder(1, order);
+    return kLoadOk;
+  }
+
+  // Records first.. take the order `order` (order[r]: the offset from `first`
+  // of the record that goes to place first + r), cycle by cycle, each record
+  // moved once.
+  void MoveIntoOrder(int first, const std::vector<int32_t>& order) {
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+      if (placed[start] || static_cast<std::size_t>(order[start]) == start) continue;
+      TMessDaten held = std::move(m_.records[first + start]);
+      std::size_t to = start;
+      while (static_cast<std::size_t>(order[to]) != start) {
+        m_.records[first + to] = std::move(m_.records[first + order[to]]);
+        placed[to] = true;
+        to = static_cast<std::size_t>(order[to]);
+      }
+      m_.records[first + to] = std::move(held);
+      placed[to] = true;
     }
-    return passOneCode;
   }
 
   void Emulate() {
@@ -409,27 +408,15 @@ class Loader {
     m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
   }
 
-  // Records first..last by name key, ordinal. The sort runs over record numbers
-  // and the records are then moved once, which gives the same order as moving them.
+  // Records first..last by name key, ordinal; the records are moved once.
   void SortByName(int first, int last) {
     if (last <= first) return;
-    const int count = last - first + 1;
     NameKeys keys;
     for (int n = first; n <= last; ++n) {
       const TMessDaten& r = m_.records[n];
       keys.Add(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
     }
-    const std::vector<int32_t> order = keys.Order();
-    // Apply the order in place, cycle by cycle: no second table of records.
-    std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
-    for (int k = 0; k < count; ++k) target[order[k]] = k;
-    for (int i = 0; i < count; ++i) {
-      while (target[i] != i) {
-        int t = target[i];
-        std::swap(m_.records[first + i], m_.records[first + t]);
-        std::swap(target[i], target[t]);
-      }
-    }
+    MoveIntoOrder(first, keys.Order());
   }
 
   void MakeTotals() {
