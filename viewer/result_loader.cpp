@@ -8,6 +8,7 @@
 
 #include "common/utf8_stream.h"
 #include "common/line_reader.h"
+#include "platform/huge_pages.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
 #include "viewer/method_filters.h"
@@ -288,6 +289,8 @@ class Loader {
     // until used), so that nothing is moved while they fill.
     m_.records.reserve(static_cast<std::size_t>(kMaxMethodRecords) + 1);
     m_.callEntries.reserve(static_cast<std::size_t>(kMaxMethodRecords) * 2 * kCallListSize);
+    AdviseHugePages(m_.records.data(), m_.records.capacity() * sizeof(TMessDaten));
+    AdviseHugePages(m_.callEntries.data(), m_.callEntries.capacity() * sizeof(TCallEntry));
 
     NameKeys keys;
     int code = kLoadOk;
