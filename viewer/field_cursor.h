@@ -38,7 +38,7 @@ class FieldCursor {
       // A byte is a digit when its high nibble is 3 and its low nibble at most 9.
       const uint64_t notDigit = ((chunk & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
                                 (((chunk & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u);
-      const int digits = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+      const int digits = std::countr_zero(notDigit) / 8;  // 8 when all are digits
       if (digits > 0 && digits < 8 && p[digits] == sep_) {
         // The digits move to the top bytes (leading zeros below); then pairs,
         // quads and the eight are combined by multiplication.

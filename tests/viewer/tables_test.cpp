@@ -254,5 +254,32 @@ TEST(GroupSumsTest, SameRowsAsTheLiteralSteps) {
   }
 }
 
+// Start points with distinct RT-Sum * are listed by that key alone; equal keys
+// take the ranking's sort. Either way the rows follow the sorted index.
+TEST(StartPointsTest, FollowTheRankingSortWithAndWithoutEqualKeys) {
+  for (int64_t range : {1000000, 3}) {
+    SCOPED_TRACE(range);
+    std::mt19937_64 rng(5);
+    RunModel model;
+    model.callGraphData = true;
+    model.N = 200;
+    model.records.resize(static_cast<std::size_t>(model.N) + 1);
+    for (int i = 1; i <= model.N; ++i) {
+      TMessDaten& r = model.Record(i);
+      r.Text(ColMethod) = "M" + std::to_string(i);
+      r.Value(ColRTSumChild) = static_cast<double>(rng() % static_cast<uint64_t>(range));
+      r.StartProc = rng() % 3 == 0;
+    }
+    SortIndexForRanking(model, RankingKey::RTSumChild);
+    Strings expected;
+    for (int pos = model.N - 1; pos >= 0; --pos) {
+      const TMessDaten& r = model.Record(model.index[pos]);
+      if (r.StartProc) expected.push_back(r.Text(ColMethod));
+    }
+    FillStartPoints(model);
+    EXPECT_EQ(Column(model.startPoints, ColMethod), expected);
+  }
+}
+
 }  // namespace
 }  // namespace kv
