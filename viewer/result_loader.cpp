@@ -353,6 +353,7 @@ class Loader {
         rec.Value(ColAvgRT) = calls != 0 ? rec.Value(ColRTSum) / calls : 0;
       }
       m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
+      if (rec.ProzNr == kWaitProc) lastWaitLine_ = m_.N;
       ++m_.N;
     }
     if (code == kLoadOk && file.Error() != 0) code = kLoadFileError;
@@ -403,10 +404,9 @@ class Loader {
   }
 
   void TakeOutWaitTime() {
-    // In file order: with two lines of the wait pseudo-method the later one counts.
-    for (int n : fileOrder_) {
-      const TMessDaten& r = m_.Record(n);
-      if (r.ProzNr == kWaitProc) m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
+    if (lastWaitLine_ >= 0) {
+      const TMessDaten& r = m_.Record(fileOrder_[static_cast<std::size_t>(lastWaitLine_)]);
+      m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
     }
     m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
   }
@@ -493,6 +493,8 @@ class Loader {
   bool backwards_;
   std::string tx2_, tx3_;
   std::vector<int32_t> fileOrder_;  // record numbers of the method lines in file order
+  // The last line of the wait pseudo-method: with two, the later one counts.
+  int lastWaitLine_ = -1;
 };
 
 }  // namespace

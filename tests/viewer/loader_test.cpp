@@ -144,6 +144,22 @@ TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
   EXPECT_EQ(model.units.rows[1][5], "100.00");
 }
 
+// Two lines of the wait pseudo-method: the later one in the file is the wait
+// time, though the name order puts it first.
+TEST_F(LoaderCodesTest, LaterWaitLineCounts) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  PutFile(PathOf("prog.txt"),
+          "1;Mevlor;Waiting;Functions;0.00;1;0;700;0;700;0;700;0;700;0.00;65501;0;0;\r\n"
+          "1;U;C;A;50.00;1;0;5000;0;5000;0;5000;0;5000;50.00;1;0;0;\r\n"
+          "1;Mevlor;Waiting;Fun;0.00;1;0;300;0;300;0;300;0;300;0.00;65501;0;0;\r\n");
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOk);
+  EXPECT_EQ(model.waitTime, 300);
+  EXPECT_EQ(model.rtsumme, 5700);
+}
+
 TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
   PutFile(PathOf("prog.tx2"), "1;0;MINMAXON;CALLGRON;;\r\n2;1000;MINMAXON;CALLGRON;;\r\n");
   PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
