@@ -1,7 +1,5 @@
 #include "viewer/method_record.h"
 
-#include <algorithm>
-
 namespace kv {
 
 namespace {
@@ -20,13 +18,6 @@ void AppendNameKey(std::string& out, std::string_view unit, std::string_view kla
   AppendUpper(out, klass);
   if (out.size() - start < 80) out.resize(start + 80, ' ');
   AppendUpper(out, method);
-}
-
-std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method) {
-  std::string key;
-  key.reserve(std::max<std::size_t>(unit.size(), 40) + klass.size() + 40 + method.size());
-  AppendNameKey(key, unit, klass, method);
-  return key;
 }
 
 std::string CellText(const TMessDaten& r, int column, const ValueFormatter& fmt) {

@@ -106,9 +106,8 @@ struct TMessDaten {
 // The text of column 1..14 of a record as the tables show it.
 std::string CellText(const TMessDaten& r, int column, const ValueFormatter& fmt);
 
-// Upper-case unit padded to 40, + upper-case class, padded to 80, + upper-case method.
-std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method);
-// The same key appended to `out`.
+// The name key of a record, appended to `out`: upper-case unit padded to 40,
+// + upper-case class, padded to 80, + upper-case method.
 void AppendNameKey(std::string& out, std::string_view unit, std::string_view klass,
                    std::string_view method);
 

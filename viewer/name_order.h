@@ -1,5 +1,5 @@
 #pragma once
-// The order of records by their name keys (MakeNameKey), as the viewer's one
+// The order of records by their name keys (AppendNameKey), as the viewer's one
 // sort gives it. The keys live only while the order is found.
 #include <cstdint>
 #include <string>

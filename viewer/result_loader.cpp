@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
 
-#include "common/utf8_stream.h"
 #include "common/line_reader.h"
+#include "common/utf8_stream.h"
 #include "platform/huge_pages.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
@@ -16,7 +15,6 @@
 #include "viewer/name_order.h"
 #include "viewer/rankings.h"
 #include "viewer/saturating.h"
-#include "viewer/shell_sort.h"
 
 namespace kv {
 
