@@ -5,7 +5,7 @@ namespace kv {
 namespace {
 
 void AppendUpper(std::string& out, std::string_view text) {
-  for (char c : text) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (char c : text) out += ToUpperAscii(c);
 }
 
 }  // namespace
