@@ -375,6 +375,8 @@ class Loader {
       TMessDaten held = std::move(m_.records[first + start]);
       std::size_t to = start;
       while (static_cast<std::size_t>(order[to]) != start) {
+        // The cycle jumps through the table: ask for the next record early.
+        __builtin_prefetch(&m_.records[first + order[order[to]]]);
         m_.records[first + to] = std::move(m_.records[first + order[to]]);
         placed[to] = true;
         to = static_cast<std::size_t>(order[to]);
