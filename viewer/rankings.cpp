@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -155,13 +156,13 @@ bool GroupSumsByKeys(RunModel& model, const GroupKeys& keys, int& groups,
   std::vector<int32_t> best(static_cast<std::size_t>(rankCount), 0);  // representative per key
   std::vector<bool> bestShared(static_cast<std::size_t>(rankCount), false);
   std::vector<int64_t> total(static_cast<std::size_t>(rankCount), 0);
-  __int128 magnitude = 0;
+  int64_t magnitude = 0;  // the sum of all parts' sizes, pinned at the limit
   for (int n = 1; n <= model.N; ++n) {
     const int32_t rank = keyRank[n - 1];
     if (rank == setAside) continue;
     const double rtSum = model.Record(n).Value(ColRTSum);
     const int64_t part = TruncToInt64(rtSum);
-    magnitude += part < 0 ? -static_cast<__int128>(part) : static_cast<__int128>(part);
+    magnitude = SaturatingAdd(magnitude, part == INT64_MIN ? INT64_MAX : std::abs(part));
     total[rank] = SaturatingAdd(total[rank], part);  // exact when the check below passes
     int32_t& b = best[rank];
     if (b == 0 || rtSum > model.Record(b).Value(ColRTSum)) {
@@ -171,7 +172,7 @@ bool GroupSumsByKeys(RunModel& model, const GroupKeys& keys, int& groups,
       bestShared[rank] = true;
     }
   }
-  if (magnitude > std::numeric_limits<int64_t>::max()) return false;
+  if (magnitude == INT64_MAX) return false;
   for (bool shared : bestShared) {
     if (shared) return false;
   }
