@@ -8,6 +8,7 @@
 
 #include "cli/report_options.h"
 #include "cli/terminal_table.h"
+#include "platform/cross_process_lock.h"
 #include "viewer/call_graph.h"
 #include "viewer/critical_path.h"
 #include "viewer/details_table.h"
@@ -141,7 +142,8 @@ bool FileExists(const std::string& path) { return std::filesystem::exists(path);
 
 }  // namespace
 
-int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     int lockTimeoutMs) {
   ReportOptions o;
   if (auto problem = ParseReportOptions(args, o)) {
     err << "korvantis-cli report: " << *problem << "\n(see korvantis-cli report --help)\n";
@@ -155,6 +157,13 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!FileExists(o.resultFile)) {
     err << "korvantis-cli report: " << o.resultFile << ": no such result file\n";
     return kReportLoadFailed;
+  }
+  // Held until the command ends. Without a usable lock file nobody can hold
+  // the lock, so the report goes on as the runtime would.
+  const CrossProcessLock resultsLock(lockTimeoutMs);
+  if (resultsLock.Busy()) {
+    err << "korvantis-cli report: " << kStillStoringMessage << '\n';
+    return kReportLocked;
   }
   ViewerSession viewer;
   StreamNotifier notifier(err);
@@ -193,9 +202,10 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (code < 0) {
     err << "korvantis-cli report: " << m.settings.FDateiPfad << ": ";
     if (code == kLoadHeaderLocked) {
-      // Nothing locks a reader out here (unlike on Windows): the file is missing or unreadable.
+      // Nothing locks a reader out of a file here (unlike on Windows), and the
+      // lock keeps writers away: the file is missing or unreadable.
       err << "cannot read " << SiblingFile(m.settings.FDateiPfad, "2")
-          << " (missing, unreadable, or still being written by the profiled program)\n";
+          << " (missing or unreadable)\n";
     } else {
       err << StreamNotifier::Oneline(LoadFailureMessage(code)) << " (" << m.statusText.substr(1)
           << ")\n";
@@ -287,6 +297,10 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "CSV written: " << file << " (" << Pages().at(page).caption << ")\n";
   }
   return kReportOk;
+}
+
+int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunReportCommand(args, out, err, kLoadLockTimeoutMs);
 }
 
 }  // namespace kv

@@ -64,7 +64,8 @@ Output:
   --help               this text
 
 Exit codes: 0 done, 2 bad options, 3 run not loaded, 4 file not written,
-5 method or call-graph data not found.
+5 method or call-graph data not found, 6 results still being written (the
+profiled program held the lock on them for 3 seconds).
 )";
 
 }  // namespace

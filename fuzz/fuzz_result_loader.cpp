@@ -41,11 +41,13 @@ void Put(const std::string& path, const std::string& bytes, bool present) {
 void CheckLinks(const kv::RunModel& m) {
   for (int i = 1; i <= m.N; ++i) {
     const kv::TMessDaten& r = m.Record(i);
-    for (const auto* list : {&r.called, &r.calling}) {
-      int count = list == &r.called ? r.anzcalled : r.anzcalling;
-      if (count < 0 || count > kv::kCallListSize) std::abort();
-      for (int e = 0; e < count; ++e) {
-        if (!m.IsRecord(list->values[e].nr)) std::abort();
+    if (r.anzcalled < 0 || r.anzcalled > kv::kCallListSize || r.anzcalling < 0 ||
+        r.anzcalling > kv::kCallListSize) {
+      std::abort();
+    }
+    for (auto list : {m.Callers(r), m.Callees(r)}) {
+      for (const kv::TCallEntry& e : list) {
+        if (!m.IsRecord(e.nr)) std::abort();
       }
     }
   }

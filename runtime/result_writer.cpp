@@ -17,7 +17,7 @@
 #include "common/utf8_stream.h"
 #include "common/whole_file.h"
 #include "runtime/clock.h"
-#include "runtime/cross_process_lock.h"
+#include "platform/cross_process_lock.h"
 #include "runtime/executable_path.h"
 #include "runtime/exports.h"
 #include "runtime/fatal_stop.h"

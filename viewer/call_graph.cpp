@@ -6,14 +6,14 @@ namespace kv {
 
 namespace {
 
-CallGraphSide BuildSide(const RunModel& model, const TCallDataA& list, int32_t count,
-                        bool callers) {
+CallGraphSide BuildSide(const RunModel& model, std::span<const TCallEntry> list, bool callers) {
+  const int count = static_cast<int>(list.size());
   CallGraphSide side;
   // An even number of nodes leaves the centre slot empty, so they sit symmetrically.
   const int offset = (count % 2 == 1 || count == kCallListSize) ? 0 : 1;
   side.busLink = count > 0;
-  for (int i = 0; i < std::min<int32_t>(count, kFoldedEntry); ++i) {
-    const TCallEntry& e = list.values[i];
+  for (int i = 0; i < std::min(count, kFoldedEntry); ++i) {
+    const TCallEntry& e = list[i];
     CallGraphNode node;
     node.slot = i + offset;
     node.record = model.IsRecord(e.nr) ? e.nr : kUnknownProc;
@@ -33,7 +33,7 @@ CallGraphSide BuildSide(const RunModel& model, const TCallDataA& list, int32_t c
     side.nodes.push_back(std::move(node));
   }
   if (count > kFoldedEntry) {
-    const TCallEntry& folded = list.values[kFoldedEntry];
+    const TCallEntry& folded = list[kFoldedEntry];
     side.overflow = "+ " + std::to_string(folded.calls) + " other procedures with " +
                     model.fmt.Time(static_cast<double>(folded.time));
     if (model.fmt.options.cycleMode) side.overflow += " Cycles";
@@ -52,8 +52,8 @@ CallGraphView BuildCallGraph(const RunModel& model, int record) {
   const TMessDaten& r = model.Record(record);
   view.recursiveMark = r.RekAufruf;
   view.timeCaption = model.fmt.options.cycleMode ? "Cycles:" : "Time:";
-  view.callers = BuildSide(model, r.called, r.anzcalled, true);
-  view.callees = BuildSide(model, r.calling, r.anzcalling, false);
+  view.callers = BuildSide(model, model.Callers(r), true);
+  view.callees = BuildSide(model, model.Callees(r), false);
   return view;
 }
 

@@ -8,7 +8,7 @@ CriticalPath FindCriticalPath(const RunModel& model, int record) {
   path.records.push_back(record);
   for (int i = 1;; ++i) {
     // Callee lists are sorted by time, so the first entry is the most expensive.
-    int next = model.Record(path.records.back()).calling.values[0].nr;
+    int next = model.Callees(model.Record(path.records.back()))[0].nr;
     if (!model.IsRecord(next)) next = kUnknownProc;
     path.records.push_back(next);
     if (model.Record(next).anzcalling == 0) break;

@@ -85,7 +85,7 @@ void FillMethodRow(const RunModel& model, int n, GridRow& row,
                    std::array<TCellStyle, kColumnCount>& styles, bool onePercentMark) {
   const TMessDaten& r = model.Record(n);
   row[0] = model.messlaufstr;
-  for (int c = ColUnit; c <= ColPercentChild; ++c) row[c] = r.Text(c);
+  for (int c = ColUnit; c <= ColPercentChild; ++c) row[c] = CellText(r, c, model.fmt);
   styles.fill(TCellStyle::sgNormal);
   if (onePercentMark && r.Value(ColPercent) >= 1.0) styles[ColMethod] = TCellStyle::sgOnePercent;
   if (model.HistoryVorh) {

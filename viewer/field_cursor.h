@@ -1,7 +1,9 @@
 #pragma once
 // Reads ';'- or ','-separated fields of one result-file line and parses numbers
 // strictly: a field that is not wholly a number is an error, never a guess.
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,6 +30,26 @@ class FieldCursor {
   std::optional<int64_t> NextInt() {
     const char* p = rest_.data();
     const char* const end = p + rest_.size();
+    if (end - p >= 8) {
+      // Up to seven digits and the separator within the next eight bytes (most
+      // numbers of a call list): all digits at once.
+      uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      // A byte is a digit when its high nibble is 3 and its low nibble at most 9.
+      const uint64_t notDigit = ((chunk & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+                                (((chunk & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u);
+      const int digits = std::countr_zero(notDigit) / 8;  // 8 when all are digits
+      if (digits > 0 && digits < 8 && p[digits] == sep_) {
+        // The digits move to the top bytes (leading zeros below); then pairs,
+        // quads and the eight are combined by multiplication.
+        uint64_t v = (chunk - 0x3030303030303030u) << (8 * (8 - digits));
+        v = v * 10 + (v >> 8);
+        v = ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+             ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+        rest_ = std::string_view(p + digits + 1, static_cast<std::size_t>(end - p - digits - 1));
+        return static_cast<int64_t>(v);
+      }
+    }
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     const char* const firstDigit = p;

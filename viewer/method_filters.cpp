@@ -7,11 +7,11 @@ namespace kv {
 
 namespace {
 
-void RedirectEntries(TCallDataA& list, int32_t count, const std::vector<bool>& removed) {
+void RedirectEntries(std::span<TCallEntry> list, const std::vector<bool>& removed) {
   // The folded 16th entry names no method.
-  for (int i = 0; i < std::min<int32_t>(count, kFoldedEntry); ++i) {
-    int32_t nr = list.values[i].nr;
-    if (nr >= 0 && nr < kProcMapSize && removed[nr]) list.values[i].nr = kFilteredProc;
+  for (std::size_t i = 0; i < std::min<std::size_t>(list.size(), kFoldedEntry); ++i) {
+    int32_t nr = list[i].nr;
+    if (nr >= 0 && nr < kProcMapSize && removed[nr]) list[i].nr = kFilteredProc;
   }
 }
 
@@ -32,8 +32,8 @@ int RemoveMethods(RunModel& model, LoadNotifier& notifier, Drop drop) {
   if (count == 0) return 0;
   for (int i = 1; i <= model.N; ++i) {
     TMessDaten& r = model.Record(i);
-    RedirectEntries(r.called, r.anzcalled, removedNumbers);
-    RedirectEntries(r.calling, r.anzcalling, removedNumbers);
+    RedirectEntries(model.Callers(r), removedNumbers);
+    RedirectEntries(model.Callees(r), removedNumbers);
   }
   notifier.Progress(" Deleting methods filtered out");
   int next = 1;

@@ -24,12 +24,14 @@ bool ParseRunField(std::string_view line, RunField& out) {
 
 namespace {
 
-bool ReadCallList(FieldCursor& cursor, int32_t& count, TCallDataA& list) {
+bool ReadCallList(FieldCursor& cursor, int32_t& count, uint32_t& at,
+                  std::vector<TCallEntry>& entries) {
   auto countField = cursor.Next();
   if (!countField) return false;
   auto n = ParseInt64(*countField);
   if (!n || *n < 0 || *n > kCallListSize) return false;
   count = static_cast<int32_t>(*n);
+  at = static_cast<uint32_t>(entries.size());
   for (int i = 0; i < count; ++i) {
     auto nrValue = cursor.NextInt();
     auto callsValue = nrValue ? cursor.NextInt() : std::nullopt;
@@ -39,7 +41,7 @@ bool ReadCallList(FieldCursor& cursor, int32_t& count, TCallDataA& list) {
         *nrValue > std::numeric_limits<int32_t>::max()) {
       return false;
     }
-    list.values[i] = {static_cast<int32_t>(*nrValue), *callsValue, *timeValue};
+    entries.push_back({static_cast<int32_t>(*nrValue), *callsValue, *timeValue});
   }
   return true;
 }
@@ -47,7 +49,7 @@ bool ReadCallList(FieldCursor& cursor, int32_t& count, TCallDataA& list) {
 }  // namespace
 
 MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fmt,
-                                 TMessDaten& rec) {
+                                 TMessDaten& rec, std::vector<TCallEntry>& entries) {
   FieldCursor cursor(line, ';');
   cursor.Next();  // the run field, read by ParseRunField
   auto unit = cursor.Next();
@@ -71,13 +73,12 @@ MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fm
       auto pct = ParseDecimal(*field);
       if (!pct) return MethodLineResult::malformed;
       rec.Value(column) = *pct;
-      rec.Text(column) = fmt.PercentFromFile(*field);
+      (column == ColPercent ? rec.percentText : rec.percentChildText) = fmt.PercentFromFile(*field);
       continue;
     }
     auto value = ParseInt64(*field);
     if (!value) return MethodLineResult::malformed;
     rec.Value(column) = static_cast<double>(*value);
-    rec.Text(column) = column == ColCalls ? fmt.Count(rec.Value(column)) : fmt.Time(rec.Value(column));
     if (column == ColCalls) rec.WertCompCalls = *value;
     if (column == ColRTSum) rec.WertCompRT = *value;
     if (column == ColRTSumChild) rec.WertCompRTCh = *value;
@@ -93,8 +94,8 @@ MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fm
   if (*nr < 0) return MethodLineResult::negativeNumber;
   if (*nr >= kProcMapSize) return MethodLineResult::malformed;
   rec.ProzNr = static_cast<int32_t>(*nr);
-  if (!ReadCallList(cursor, rec.anzcalled, rec.called)) return MethodLineResult::malformed;
-  if (!ReadCallList(cursor, rec.anzcalling, rec.calling)) return MethodLineResult::malformed;
+  if (!ReadCallList(cursor, rec.anzcalled, rec.calledAt, entries)) return MethodLineResult::malformed;
+  if (!ReadCallList(cursor, rec.anzcalling, rec.callingAt, entries)) return MethodLineResult::malformed;
   return MethodLineResult::ok;
 }
 

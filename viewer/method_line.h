@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "viewer/method_record.h"
 #include "viewer/value_format.h"
@@ -26,9 +27,10 @@ enum class MethodLineResult {
 };
 
 // Fields 2.. of a line that passed the length and separator checks; fills the
-// record's texts and values with `fmt`. Call lists longer than 16 entries and
-// routine numbers outside 0..65503 are malformed.
+// record's names and values (percent texts with `fmt`'s separator) and appends
+// its caller and callee lists to `entries`. Call lists longer than 16 entries
+// and routine numbers outside 0..65503 are malformed.
 MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fmt,
-                                 TMessDaten& rec);
+                                 TMessDaten& rec, std::vector<TCallEntry>& entries);
 
 }  // namespace kv

@@ -1,27 +1,40 @@
 #include "viewer/method_record.h"
 
-#include <algorithm>
-
 namespace kv {
 
 namespace {
 
 void AppendUpper(std::string& out, std::string_view text) {
-  for (char c : text) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (char c : text) out += ToUpperAscii(c);
 }
 
 }  // namespace
 
-std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method) {
-  // Built in place: one allocation per key, a load makes one per method.
-  std::string key;
-  key.reserve(std::max<std::size_t>(unit.size(), 40) + klass.size() + 40 + method.size());
-  AppendUpper(key, unit);
-  if (key.size() < 40) key.resize(40, ' ');
-  AppendUpper(key, klass);
-  if (key.size() < 80) key.resize(80, ' ');
-  AppendUpper(key, method);
-  return key;
+void AppendNameKey(std::string& out, std::string_view unit, std::string_view klass,
+                   std::string_view method) {
+  const std::size_t start = out.size();
+  AppendUpper(out, unit);
+  if (out.size() - start < 40) out.resize(start + 40, ' ');
+  AppendUpper(out, klass);
+  if (out.size() - start < 80) out.resize(start + 80, ' ');
+  AppendUpper(out, method);
+}
+
+std::string CellText(const TMessDaten& r, int column, const ValueFormatter& fmt) {
+  if (column >= ColUnit && column <= ColMethod) return r.Text(column);
+  if (r.kind != RecordKind::measured) {
+    return r.kind == RecordKind::placeholder && column == ColCalls ? "0" : "";
+  }
+  switch (column) {
+    case ColPercent:
+      return r.percentText;
+    case ColPercentChild:
+      return r.percentChildText;
+    case ColCalls:
+      return fmt.Count(r.Value(ColCalls));
+    default:
+      return fmt.Time(r.Value(column));
+  }
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/ascii_text.h"
+#include "viewer/value_format.h"
 
 namespace kv {
 
@@ -50,27 +51,30 @@ struct TCallEntry {
   int64_t time = 0;    // cycles including child methods
 };
 
-struct TCallDataA {
-  std::array<TCallEntry, kCallListSize> values{};
-};
-
 // Comparison of a method against its history entry.
 enum class TVergleich { ergSchneller, ergLangsamer, ergUnterschiedKlein };
 
+// What a record stands for: a loaded method shows all its columns, a
+// never-called method only its names, a call-graph placeholder its names and
+// 0 calls.
+enum class RecordKind : unsigned char { measured, neverCalled, placeholder };
+
 struct TMessDaten {
-  // Name key while sorting by name; grouping key while class and unit sums are built.
-  std::string name;
-  // Display texts of columns 1..14: texte[c - 1].
-  std::array<std::string, 14> texte;
+  // Texts of columns 1..3 (unit, class, method): Text(column).
+  std::array<std::string, 3> names;
+  // Columns 4 and 14 as the result file wrote them, with the local separator.
+  std::string percentText, percentChildText;
   // Slots 1..14: werte[slot - 1]. Slots 1..11 are the values of columns 4..14
   // (times in cycles), 12 the position in name order, 13 and 14 the change of
-  // Av. RT and Av. RT * against history.
+  // Av. RT and Av. RT * against history. The other columns' texts are made from
+  // them when shown (CellText).
   std::array<double, 14> werte{};
   int64_t summe = 0;
+  // Caller and callee lists: anz* entries from *At on in RunModel::callEntries.
   int32_t anzcalling = 0;
   int32_t anzcalled = 0;
-  TCallDataA called;   // callers
-  TCallDataA calling;  // callees
+  uint32_t calledAt = 0;   // callers
+  uint32_t callingAt = 0;  // callees
   int64_t WertCompCalls = 0;
   int64_t WertCompRT = 0;
   int64_t WertCompRTCh = 0;
@@ -79,13 +83,15 @@ struct TMessDaten {
   int64_t HCompRTCh = 0;
   TVergleich diffVisuRT = TVergleich::ergUnterschiedKlein;
   TVergleich diffVisuRTCh = TVergleich::ergUnterschiedKlein;
+  RecordKind kind = RecordKind::measured;
   bool used = false;
   bool StartProc = false;
   bool RekAufruf = false;
   int32_t ProzNr = 0;
 
-  const std::string& Text(int column) const { return texte[column - 1]; }
-  std::string& Text(int column) { return texte[column - 1]; }
+  // Unit, class or method (columns 1..3).
+  const std::string& Text(int column) const { return names[column - 1]; }
+  std::string& Text(int column) { return names[column - 1]; }
   // Numeric value of a column 4..14.
   double Value(int column) const { return werte[column - 4]; }
   double& Value(int column) { return werte[column - 4]; }
@@ -97,7 +103,12 @@ struct TMessDaten {
   double AvgChildChange() const { return werte[13]; }
 };
 
-// Upper-case unit padded to 40, + upper-case class, padded to 80, + upper-case method.
-std::string MakeNameKey(std::string_view unit, std::string_view klass, std::string_view method);
+// The text of column 1..14 of a record as the tables show it.
+std::string CellText(const TMessDaten& r, int column, const ValueFormatter& fmt);
+
+// The name key of a record, appended to `out`: upper-case unit padded to 40,
+// + upper-case class, padded to 80, + upper-case method.
+void AppendNameKey(std::string& out, std::string_view unit, std::string_view klass,
+                   std::string_view method);
 
 }  // namespace kv

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
 
+#include "common/line_reader.h"
 #include "common/utf8_stream.h"
-#include "common/line_split.h"
+#include "platform/huge_pages.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
 #include "viewer/method_filters.h"
 #include "viewer/method_line.h"
+#include "viewer/name_order.h"
 #include "viewer/rankings.h"
 #include "viewer/saturating.h"
-#include "viewer/shell_sort.h"
 
 namespace kv {
 
@@ -71,9 +71,6 @@ bool ParseHeaderRun(std::string_view line, HeaderRun& out) {
   out.run = *run;
   return true;
 }
-
-// Within the loader only: more method lines than records; reported as -1.
-constexpr int kLoadTooManyMethods = -100;
 
 bool Emulating(const LoadSettings& s) { return s.CorrMHZ != 0 || s.CorrConst != 0; }
 
@@ -132,9 +129,9 @@ class Loader {
     m_.HistoryVorh = false;
     m_.neverCalledAvailable = false;
     m_.callGraphData = m_.minMaxData = false;
-    m_.rtSumChildOrder.clear();
     n_.Progress(" Loading");
     m_.records.resize(1);
+    m_.callEntries.clear();
     m_.N = m_.emptyrows = 0;
     m_.index.clear();
     m_.rtsumme = m_.histsumme = m_.waitTime = 0;
@@ -276,32 +273,35 @@ class Loader {
     return kLoadOk;
   }
 
-  // Method lines of the run, straight into their records in name order. The
-  // first pass takes the run's lines and their name keys, the order follows
-  // from the keys, and the second pass parses each line into its own record:
-  // no record is moved. Both passes go in file order, so the first bad line
-  // decides the result code and messages come in file order.
+  // Method lines of the run, in file order, each into the next record as it
+  // is read (the file is never held whole); then the records take their
+  // places in name order. The first bad line decides the result code, and
+  // messages come in file order.
   int ReadMethodLines() {
-    TUTF8Stream file(m_.settings.FDateiPfad, 0);
-    if (file.IOResult != 0) return kLoadFileError;
+    LineFileReader file(m_.settings.FDateiPfad);
+    std::string_view line;
+    bool more = file.Next(line);
+    if (file.Error() != 0) return kLoadFileError;
     m_.MaxUnit = 0;
-    const std::string_view data = file.Content();
+    // Room for every record and call list a load can fill (address space only
+    // until used), so that nothing is moved while they fill.
+    m_.records.reserve(static_cast<std::size_t>(kMaxMethodRecords) + 1);
+    m_.callEntries.reserve(static_cast<std::size_t>(kMaxMethodRecords) * 2 * kCallListSize);
+    AdviseHugePages(m_.records.data(), m_.records.capacity() * sizeof(TMessDaten));
+    AdviseHugePages(m_.callEntries.data(), m_.callEntries.capacity() * sizeof(TCallEntry));
 
-    std::vector<std::string_view> lines;  // the run's lines, file order
-    std::vector<std::string> keys;        // their name keys
-    std::vector<bool> startMarks;
-    int passOneCode = kLoadOk;            // a line the first pass refuses ends the data
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-      std::string_view line = NextLine(data, pos);
+    NameKeys keys;
+    int code = kLoadOk;
+    bool undefinedReported = false;
+    for (; more; more = file.Next(line)) {
       if (line.size() < 11) break;
       if (line.size() <= 24 || !HasSeparators(line, 14)) {
-        passOneCode = kLoadFileError;
+        code = kLoadFileError;
         break;
       }
       RunField rf;
       if (!ParseRunField(line, rf)) {
-        passOneCode = kLoadFileError;
+        code = kLoadFileError;
         break;
       }
       if (rf.run != 0) {
@@ -313,36 +313,15 @@ class Loader {
         }
         m_.messlaufstr = rf.text;
       }
-      if (static_cast<int>(lines.size()) >= kMaxMethodRecords) {
-        passOneCode = kLoadTooManyMethods;
+      if (m_.N >= kMaxMethodRecords) {
+        n_.Message("The result file holds more methods than the viewer can load (" +
+                   std::to_string(kMaxMethodRecords) + ")");
+        code = kLoadFileError;
         break;
       }
-      FieldCursor cursor(line, ';');
-      cursor.Next();
-      auto unit = cursor.Next();
-      auto klass = cursor.Next();
-      auto method = cursor.Next();
-      // A line without these fields fails in the second pass; its place is moot.
-      keys.push_back(unit && klass && method
-                         ? MakeNameKey(*unit, *klass, *method)
-                         : std::string());
-      lines.push_back(line);
-      startMarks.push_back(rf.run != 0 && rf.startMark);
-    }
-
-    const int count = static_cast<int>(lines.size());
-    std::vector<int32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    ShellSortByKey(order, 0, count - 1, [&](int32_t k) -> std::string_view { return keys[k]; });
-    fileOrder_.assign(static_cast<std::size_t>(count), 0);
-    for (int r = 0; r < count; ++r) fileOrder_[order[r]] = r + 1;
-
-    m_.records.resize(static_cast<std::size_t>(count) + 1);
-    bool undefinedReported = false;
-    for (int k = 0; k < count; ++k) {
-      TMessDaten& rec = m_.records[fileOrder_[k]];
-      rec.StartProc = startMarks[k];
-      switch (ParseMethodLine(lines[k], m_.fmt, rec)) {
+      TMessDaten& rec = m_.records.emplace_back();
+      rec.StartProc = rf.run != 0 && rf.startMark;
+      switch (ParseMethodLine(line, m_.fmt, rec, m_.callEntries)) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
@@ -353,8 +332,8 @@ class Loader {
         case MethodLineResult::malformed:
           return kLoadFileError;
       }
+      keys.Add(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
       m_.MaxUnit = std::max<int>(m_.MaxUnit, static_cast<int>(Utf8Length(rec.Text(ColUnit))));
-      rec.name = std::move(keys[k]);
       if (!undefinedReported && rec.Text(ColUnit).size() == 6 &&
           ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
@@ -370,17 +349,41 @@ class Loader {
         // The exact quotient instead of the file's rounded average.
         double calls = rec.Value(ColCalls);
         rec.Value(ColAvgRT) = calls != 0 ? rec.Value(ColRTSum) / calls : 0;
-        rec.Text(ColAvgRT) = m_.fmt.Time(rec.Value(ColAvgRT));
       }
       m_.rtsumme = SaturatingAdd(m_.rtsumme, rec.WertCompRT);
+      if (rec.ProzNr == kWaitProc) lastWaitLine_ = m_.N;
       ++m_.N;
     }
-    if (passOneCode == kLoadTooManyMethods) {
-      n_.Message("The result file holds more methods than the viewer can load (" +
-                 std::to_string(kMaxMethodRecords) + ")");
-      return kLoadFileError;
+    if (code == kLoadOk && file.Error() != 0) code = kLoadFileError;
+    if (code != kLoadOk) return code;
+
+    // Record k + 1 holds line k; the records move into name order.
+    const std::vector<int32_t> order = keys.Order();
+    fileOrder_.assign(order.size(), 0);
+    for (std::size_t r = 0; r < order.size(); ++r) fileOrder_[order[r]] = static_cast<int32_t>(r) + 1;
+    MoveIntoOrder(1, order);
+    return kLoadOk;
+  }
+
+  // Records first.. take the order `order` (order[r]: the offset from `first`
+  // of the record that goes to place first + r), cycle by cycle, each record
+  // moved once.
+  void MoveIntoOrder(int first, const std::vector<int32_t>& order) {
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+      if (placed[start] || static_cast<std::size_t>(order[start]) == start) continue;
+      TMessDaten held = std::move(m_.records[first + start]);
+      std::size_t to = start;
+      while (static_cast<std::size_t>(order[to]) != start) {
+        // The cycle jumps through the table: ask for the next record early.
+        __builtin_prefetch(&m_.records[first + order[order[to]]]);
+        m_.records[first + to] = std::move(m_.records[first + order[to]]);
+        placed[to] = true;
+        to = static_cast<std::size_t>(order[to]);
+      }
+      m_.records[first + to] = std::move(held);
+      placed[to] = true;
     }
-    return passOneCode;
   }
 
   void Emulate() {
@@ -397,42 +400,26 @@ class Loader {
         m_.rtsumme = SaturatingAdd(m_.rtsumme, TruncToInt64(r.Value(ColRTSum)));
       }
     }
-    if (!cycleMode_ || s.emulationFactor != 0) {
-      for (int i = 1; i <= m_.N; ++i) {
-        TMessDaten& r = m_.Record(i);
-        for (int c : kTimes) r.Text(c) = m_.fmt.Time(r.Value(c));
-      }
-    }
+    // The time texts follow from the values and the effective clock rate.
   }
 
   void TakeOutWaitTime() {
-    // In file order: with two lines of the wait pseudo-method the later one counts.
-    for (int n : fileOrder_) {
-      const TMessDaten& r = m_.Record(n);
-      if (r.ProzNr == kWaitProc) m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
+    if (lastWaitLine_ >= 0) {
+      const TMessDaten& r = m_.Record(fileOrder_[static_cast<std::size_t>(lastWaitLine_)]);
+      m_.waitTime = TruncToInt64(RoundHalfEven(r.Value(ColRTSum)));
     }
     m_.rtsumme = SaturatingAdd(m_.rtsumme, -std::max(m_.waitTime, -INT64_MAX));
   }
 
-  // Records first..last by name key, ordinal. The sort runs over record numbers
-  // and the records are then moved once, which gives the same order as moving them.
+  // Records first..last by name key, ordinal; the records are moved once.
   void SortByName(int first, int last) {
     if (last <= first) return;
-    const int count = last - first + 1;
-    std::vector<int32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), first);
-    ShellSortByKey(order, 0, count - 1,
-                   [&](int32_t n) -> std::string_view { return m_.records[n].name; });
-    // Apply the order in place, cycle by cycle: no second table of records.
-    std::vector<int32_t> target(static_cast<std::size_t>(count));  // new position of each record
-    for (int k = 0; k < count; ++k) target[order[k] - first] = k;
-    for (int i = 0; i < count; ++i) {
-      while (target[i] != i) {
-        int t = target[i];
-        std::swap(m_.records[first + i], m_.records[first + t]);
-        std::swap(target[i], target[t]);
-      }
+    NameKeys keys;
+    for (int n = first; n <= last; ++n) {
+      const TMessDaten& r = m_.records[n];
+      keys.Add(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
     }
+    MoveIntoOrder(first, keys.Order());
   }
 
   void MakeTotals() {
@@ -459,12 +446,12 @@ class Loader {
       if (line.empty() || file.IOResult != 0) break;
       FieldCursor cursor(line, ';');
       TMessDaten r;
+      r.kind = RecordKind::neverCalled;
       auto unit = cursor.Next();
       auto klass = unit ? cursor.Next() : std::nullopt;
       r.Text(ColUnit) = std::string(unit ? *unit : cursor.Rest());
       r.Text(ColClass) = std::string(klass ? *klass : (unit ? cursor.Rest() : std::string_view()));
       r.Text(ColMethod) = std::string(klass ? cursor.Rest() : std::string_view());
-      r.name = MakeNameKey(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
       m_.records.push_back(std::move(r));
       ++m_.emptyrows;
     }
@@ -479,9 +466,9 @@ class Loader {
     if (m_.N > 0) n_.Progress("Preparing call graph ...");
     std::fill(m_.ProcIndexMap.begin(), m_.ProcIndexMap.end(), -1);
     for (int j = 1; j <= m_.N; ++j) m_.ProcIndexMap[m_.Record(j).ProzNr] = j;
-    auto link = [&](TCallDataA& list, int32_t count) {
-      for (int i = 0; i < count; ++i) {
-        TCallEntry& e = list.values[i];
+    auto link = [&](std::span<TCallEntry> list) {
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        TCallEntry& e = list[i];
         if (e.nr == kFilteredProc) continue;
         if (i == kFoldedEntry) {
           e.nr = 1;
@@ -493,8 +480,8 @@ class Loader {
     };
     for (int j = 1; j <= m_.N; ++j) {
       TMessDaten& r = m_.Record(j);
-      link(r.called, r.anzcalled);
-      link(r.calling, r.anzcalling);
+      link(m_.Callers(r));
+      link(m_.Callees(r));
     }
   }
 
@@ -506,6 +493,8 @@ class Loader {
   bool backwards_;
   std::string tx2_, tx3_;
   std::vector<int32_t> fileOrder_;  // record numbers of the method lines in file order
+  // The last line of the wait pseudo-method: with two, the later one counts.
+  int lastWaitLine_ = -1;
 };
 
 }  // namespace

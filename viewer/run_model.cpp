@@ -11,7 +11,7 @@ TMessDaten Placeholder(std::string unit, std::string klass, std::string method) 
   r.Text(ColUnit) = std::move(unit);
   r.Text(ColClass) = std::move(klass);
   r.Text(ColMethod) = std::move(method);
-  r.Text(ColCalls) = std::string(1, '0');
+  r.kind = RecordKind::placeholder;
   return r;
 }
 

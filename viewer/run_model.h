@@ -3,6 +3,7 @@
 // sort index, the procedure map, totals, run flags and the tables the load fills.
 // The loader (result_loader.h) refills it; every other viewer model reads it.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,11 @@ struct RunModel {
   int N = 0;
   int emptyrows = 0;
   std::vector<int32_t> index;         // sort index over 1..N
-  // The index as the RT-Sum * ranking sorted it; the start points reuse it when
-  // the filters removed no method (same records, same order, same result).
-  std::vector<int32_t> rtSumChildOrder;
   std::vector<int32_t> ProcIndexMap;  // routine number -> record number, or -1
+  // The caller and callee lists of all loaded records, one after the other
+  // (TMessDaten::calledAt, callingAt): one table instead of two fixed lists per
+  // record keeps the records small.
+  std::vector<TCallEntry> callEntries;
 
   int64_t rtsumme = 0;
   int64_t histsumme = 0;
@@ -85,8 +87,23 @@ struct RunModel {
   const TMessDaten& Record(int n) const;
   bool IsRecord(int n) const;
   void ResetIndex();
+  // The text of column 1..14 of record n as the tables show it.
+  std::string CellText(int n, int column) const { return kv::CellText(Record(n), column, fmt); }
+  // A record's callers (the methods that called it) and callees.
+  std::span<TCallEntry> Callers(TMessDaten& r) { return List(r.calledAt, r.anzcalled); }
+  std::span<const TCallEntry> Callers(const TMessDaten& r) const { return List(r.calledAt, r.anzcalled); }
+  std::span<TCallEntry> Callees(TMessDaten& r) { return List(r.callingAt, r.anzcalling); }
+  std::span<const TCallEntry> Callees(const TMessDaten& r) const { return List(r.callingAt, r.anzcalling); }
 
  private:
+  std::span<TCallEntry> List(uint32_t at, int32_t count) {
+    return count > 0 ? std::span<TCallEntry>(callEntries.data() + at, static_cast<std::size_t>(count))
+                     : std::span<TCallEntry>();
+  }
+  std::span<const TCallEntry> List(uint32_t at, int32_t count) const {
+    return const_cast<RunModel*>(this)->List(at, count);
+  }
+
   TMessDaten unknownPlaceholder_;
   TMessDaten filteredPlaceholder_;
 };

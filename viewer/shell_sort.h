@@ -81,6 +81,42 @@ void ShellSortByKey(std::vector<int32_t>& index, int lo, int hi, KeyOf keyOf) {
   for (int i = lo; i <= hi; ++i) index[i] = static_cast<int32_t>(ranked[i - lo] & 0xFFFFFFFFu);
 }
 
+// The entries that ShellSortByKey(index, lo, hi, keyOf) leaves in the last
+// `count` places, in that order (smallest key first); index itself is not
+// changed. A ranking shows only its top entries: when their keys differ from
+// each other and from all the rest, the shell sort's order is simply the order
+// of the keys there, found without sorting everything. Ties there take the
+// whole sort.
+template <typename KeyOf>
+std::vector<int32_t> ShellSortTail(const std::vector<int32_t>& index, int lo, int hi, int count,
+                                   KeyOf keyOf) {
+  using Key = decltype(keyOf(int32_t{}));
+  struct Item {
+    Key key;
+    int32_t record;
+  };
+  count = std::min(count, hi - lo + 1);
+  if (count <= 0) return {};
+  std::vector<Item> items;
+  items.reserve(static_cast<std::size_t>(hi - lo + 1));
+  for (int i = lo; i <= hi; ++i) items.push_back({keyOf(index[i]), index[i]});
+  // The count largest and the one after them, largest first.
+  const int take = std::min(count + 1, hi - lo + 1);
+  std::partial_sort(items.begin(), items.begin() + take, items.end(),
+                    [](const Item& a, const Item& b) { return b.key < a.key; });
+  bool distinct = true;
+  for (int i = 1; i < take; ++i) distinct = distinct && items[i].key < items[i - 1].key;
+  std::vector<int32_t> tail(static_cast<std::size_t>(count));
+  if (distinct) {
+    for (int i = 0; i < count; ++i) tail[count - 1 - i] = items[i].record;
+    return tail;
+  }
+  std::vector<int32_t> sorted(index.begin() + lo, index.begin() + hi + 1);
+  ShellSortByKey(sorted, 0, hi - lo, keyOf);
+  std::copy(sorted.end() - count, sorted.end(), tail.begin());
+  return tail;
+}
+
 // Dense ranks of texts in ordinal (byte) order: equal texts share a rank, so
 // comparing ranks gives exactly the comparisons of the texts. Grouping keys
 // repeat a lot (a unit's name per method), so only the distinct texts are sorted.

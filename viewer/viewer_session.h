@@ -24,6 +24,12 @@ std::optional<std::string> CheckEmulationValues(double otherIndex, double otherM
 // The message for a failed "Load and View".
 std::string LoadFailureMessage(int code);
 
+// "Load and View" holds the lock around result files while it reads, so that a
+// profiled program does not write a run meanwhile; it waits this long for a
+// program that is writing, then gives up with the message.
+inline constexpr int kLoadLockTimeoutMs = 3000;
+inline constexpr const char* kStillStoringMessage = "Testee still storing results,\ntry later !";
+
 class ViewerSession {
  public:
   RunModel model;

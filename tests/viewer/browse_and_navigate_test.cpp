@@ -109,7 +109,7 @@ TEST(ViewerSessionTest, EmulationChecksAndFactor) {
   ViewRequest faster{false, false, 0, 100, 50, 0};
   ASSERT_EQ(viewer.LadeDetails(faster), kLoadOk);
   EXPECT_EQ(viewer.model.settings.emulationFactor, 0.5);
-  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "1.500 ms");
+  EXPECT_EQ(viewer.model.CellText(1, ColRTSum), "1.500 ms");
   ASSERT_EQ(viewer.LadeDetails({}), kLoadOk);
   EXPECT_TRUE(viewer.saveHistoryEnabled);
 }

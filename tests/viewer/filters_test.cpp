@@ -38,9 +38,9 @@ TEST_F(FilterTest, ShortMethodsGoAndTheirEntriesPointAtThePlaceholder) {
   EXPECT_EQ(Names(model, 1, model.N), (Strings{"A.---.Caller", "A.---.Keep", "B.---.Kept"}));
   const TMessDaten& caller = model.Record(1);
   ASSERT_EQ(caller.anzcalling, 3);
-  EXPECT_EQ(caller.calling.values[0].nr, kFilteredProc);
-  EXPECT_EQ(caller.calling.values[1].nr, 2);
-  EXPECT_EQ(caller.calling.values[2].nr, 3);
+  EXPECT_EQ(model.Callees(caller)[0].nr, kFilteredProc);
+  EXPECT_EQ(model.Callees(caller)[1].nr, 2);
+  EXPECT_EQ(model.Callees(caller)[2].nr, 3);
   const TMessDaten& placeholder = model.Record(kFilteredProc);
   EXPECT_EQ(placeholder.Text(ColUnit) + placeholder.Text(ColClass) + placeholder.Text(ColMethod),
             "-procedurefilteredout");
@@ -79,9 +79,9 @@ TEST_F(FilterTest, NameFilter) {
   model.settings.FilterName = "*all";
   ASSERT_EQ(LoadFirst(model, notifier, PathOf("p.txt")), kLoadOk);
   const TMessDaten& caller = model.Record(1);
-  EXPECT_EQ(caller.calling.values[0].nr, kFilteredProc);
-  EXPECT_EQ(caller.calling.values[1].nr, kFilteredProc);
-  EXPECT_EQ(caller.calling.values[2].nr, 2);
+  EXPECT_EQ(model.Callees(caller)[0].nr, kFilteredProc);
+  EXPECT_EQ(model.Callees(caller)[1].nr, kFilteredProc);
+  EXPECT_EQ(model.Callees(caller)[2].nr, 2);
 }
 
 TEST(EmulationTest, ScalesTimesAndShowsTheOtherClock) {
@@ -95,9 +95,9 @@ TEST(EmulationTest, ScalesTimesAndShowsTheOtherClock) {
   // Twice the cycles at twice the clock: the same microseconds.
   const TMessDaten& add = model.Record(1);
   EXPECT_DOUBLE_EQ(add.Value(ColRTSum), 6000000);
-  EXPECT_EQ(add.Text(ColRTSum), "3.000 ms");
+  EXPECT_EQ(model.CellText(1, ColRTSum), "3.000 ms");
   EXPECT_EQ(add.WertCompRT, 3000000);
-  EXPECT_EQ(add.Text(ColPercent), "28.57");
+  EXPECT_EQ(model.CellText(1, ColPercent), "28.57");
   EXPECT_EQ(model.rtsumme, 21000000);
   EXPECT_EQ(model.waitTime, 8000000);
 
@@ -105,7 +105,7 @@ TEST(EmulationTest, ScalesTimesAndShowsTheOtherClock) {
   RunModel clockOnly;
   clockOnly.settings.CorrMHZ = 500;
   ASSERT_EQ(LoadFirst(clockOnly, notifier, DataFile("demo/prog.txt")), kLoadOk);
-  EXPECT_EQ(clockOnly.Record(1).Text(ColRTSum), "6.000 ms");
+  EXPECT_EQ(clockOnly.CellText(1, ColRTSum), "6.000 ms");
   EXPECT_EQ(clockOnly.rtsumme, 10500000);
 }
 

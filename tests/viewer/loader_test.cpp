@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "viewer/field_cursor.h"
 #include "viewer/result_loader.h"
 #include "viewer/viewer_session.h"
@@ -142,6 +144,22 @@ TEST_F(LoaderCodesTest, HugeTotalsArePinnedNotWrapped) {
   EXPECT_EQ(model.units.rows[1][5], "100.00");
 }
 
+// Two lines of the wait pseudo-method: the later one in the file is the wait
+// time, though the name order puts it first.
+TEST_F(LoaderCodesTest, LaterWaitLineCounts) {
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.tx3"), "1,u.pas;1\r\n");
+  PutFile(PathOf("prog.txt"),
+          "1;Mevlor;Waiting;Functions;0.00;1;0;700;0;700;0;700;0;700;0.00;65501;0;0;\r\n"
+          "1;U;C;A;50.00;1;0;5000;0;5000;0;5000;0;5000;50.00;1;0;0;\r\n"
+          "1;Mevlor;Waiting;Fun;0.00;1;0;300;0;300;0;300;0;300;0.00;65501;0;0;\r\n");
+  RunModel model;
+  RecordingNotifier notifier;
+  ASSERT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOk);
+  EXPECT_EQ(model.waitTime, 300);
+  EXPECT_EQ(model.rtsumme, 5700);
+}
+
 TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
   PutFile(PathOf("prog.tx2"), "1;0;MINMAXON;CALLGRON;;\r\n2;1000;MINMAXON;CALLGRON;;\r\n");
   PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
@@ -151,12 +169,12 @@ TEST_F(LoaderCodesTest, RunWithoutClockRateShowsCycles) {
   viewer.SetNotifier(notifier);
   testing::PrepareModel(viewer.model, PathOf("prog.txt"));
   ASSERT_EQ(viewer.LadeDetails({}), kLoadOk);
-  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "40");
-  EXPECT_EQ(viewer.model.Record(1).Text(ColAvgRT), "20");  // the file's average
+  EXPECT_EQ(viewer.model.CellText(1, ColRTSum), "40");
+  EXPECT_EQ(viewer.model.CellText(1, ColAvgRT), "20");  // the file's average
   ASSERT_EQ(notifier.messages.size(), 1u);
   // The next run has its clock rate: times again, as asked.
   ASSERT_EQ(viewer.DoNext(), kLoadOk);
-  EXPECT_EQ(viewer.model.Record(1).Text(ColRTSum), "4.000 \xC2\xB5s");
+  EXPECT_EQ(viewer.model.CellText(1, ColRTSum), "4.000 \xC2\xB5s");
 }
 
 TEST(FieldCursorTest, NextIntIsStrict) {
@@ -181,6 +199,27 @@ TEST(FieldCursorTest, NextIntIsStrict) {
   for (const Case& c : cases) {
     FieldCursor cursor(c.text, ';');
     EXPECT_EQ(cursor.NextInt(), c.value) << c.text;
+  }
+}
+
+// Short numbers are read eight bytes at a time: every length, digit and next
+// byte must read as the plain parse of the field does.
+TEST(FieldCursorTest, NextIntReadsShortNumbersLikeThePlainParse) {
+  std::mt19937 rng(3);
+  const std::string after = ";:/a\x80\r 0";
+  for (int length = 1; length <= 9; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      std::string text;
+      for (int d = 0; d < length; ++d) text += static_cast<char>('0' + rng() % 10);
+      text += after[rng() % after.size()];
+      text += "99999999;";
+      const std::string_view field = std::string_view(text).substr(0, text.find(';'));
+      FieldCursor cursor(text, ';');
+      EXPECT_EQ(cursor.NextInt(), ParseInt64(field)) << text;
+      if (ParseInt64(field)) {
+        EXPECT_EQ(cursor.Rest(), std::string_view(text).substr(field.size() + 1)) << text;
+      }
+    }
   }
 }
 
@@ -224,10 +263,10 @@ TEST(LoaderTest, LoadsTheDemoRun) {
   EXPECT_EQ(model.messlaufstr, "1");
 
   const TMessDaten& add = model.Record(1);
-  EXPECT_EQ(add.Text(ColPercent), "28.57");
-  EXPECT_EQ(add.Text(ColCalls), "10");
-  EXPECT_EQ(add.Text(ColAvgRT), "300.000 \xC2\xB5s");
-  EXPECT_EQ(add.Text(ColRTSumChild), "5.000 ms");
+  EXPECT_EQ(model.CellText(1, ColPercent), "28.57");
+  EXPECT_EQ(model.CellText(1, ColCalls), "10");
+  EXPECT_EQ(model.CellText(1, ColAvgRT), "300.000 \xC2\xB5s");
+  EXPECT_EQ(model.CellText(1, ColRTSumChild), "5.000 ms");
   EXPECT_EQ(add.WertCompRT, 3000000);
   EXPECT_EQ(add.WertCompRTCh, 5000000);
   EXPECT_DOUBLE_EQ(add.NamePosition(), 1);
@@ -238,13 +277,13 @@ TEST(LoaderTest, LoadsTheDemoRun) {
   // Call-graph entries now hold record numbers: Run calls Add, then Mul.
   const TMessDaten& run = model.Record(3);
   ASSERT_EQ(run.anzcalling, 2);
-  EXPECT_EQ(run.calling.values[0].nr, 1);
-  EXPECT_EQ(run.calling.values[1].nr, 2);
-  EXPECT_EQ(run.calling.values[1].calls, 4);
+  EXPECT_EQ(model.Callees(run)[0].nr, 1);
+  EXPECT_EQ(model.Callees(run)[1].nr, 2);
+  EXPECT_EQ(model.Callees(run)[1].calls, 4);
   const TMessDaten& helper = model.Record(5);
   ASSERT_EQ(helper.anzcalled, 2);
-  EXPECT_EQ(helper.called.values[0].nr, 1);
-  EXPECT_EQ(helper.called.values[1].nr, 5);
+  EXPECT_EQ(model.Callers(helper)[0].nr, 1);
+  EXPECT_EQ(model.Callers(helper)[1].nr, 5);
   EXPECT_EQ(model.ProcIndexMap[kWaitProc], 4);
 
   // Never-called methods behind the loaded ones, in name order.
@@ -265,11 +304,11 @@ TEST(LoaderTest, AverageIsTheExactQuotientOutsideCycleMode) {
   // Run 5: 10000 cycles in 5 calls at 2000 MHz; the file says 2000 per call.
   ASSERT_EQ(model.N, 2);
   EXPECT_EQ(model.Record(2).Text(ColMethod), "Five");
-  EXPECT_EQ(model.Record(2).Text(ColAvgRT), "1.000 \xC2\xB5s");
+  EXPECT_EQ(model.CellText(2, ColAvgRT), "1.000 \xC2\xB5s");
 
   RunModel cycles;
   ASSERT_EQ(LoadFirst(cycles, notifier, DataFile("demo/prog.txt"), 1, true), kLoadOk);
-  EXPECT_EQ(cycles.Record(1).Text(ColAvgRT), "300,000");
+  EXPECT_EQ(cycles.CellText(1, ColAvgRT), "300,000");
   EXPECT_EQ(cycles.zeitverbrauch,
             "  CPU: 1000 MHz / Total RT: 10,500,000 CPU-cycles  ( + Wait time: 4,000,000 "
             "CPU-cycles )");

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
+#include <thread>
+
+#include "platform/cross_process_lock.h"
 
 #include "tests/common/temp_dir.h"
 
@@ -16,9 +22,9 @@ struct Result {
   std::string out, err;
 };
 
-Result Report(std::vector<std::string> args) {
+Result Report(std::vector<std::string> args, int lockTimeoutMs = kLoadLockTimeoutMs) {
   std::ostringstream out, err;
-  int code = RunReportCommand(args, out, err);
+  int code = RunReportCommand(args, out, err, lockTimeoutMs);
   return {code, out.str(), err.str()};
 }
 
@@ -158,6 +164,59 @@ TEST_F(ReportCommandTest, ErrorsBecomeMessagesAndExitCodes) {
     EXPECT_EQ(r.code, c.code) << c.text;
     EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
   }
+}
+
+// The lock around result files lives in a directory of this test's own.
+class ReportLockTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    hadValue_ = old != nullptr;
+    if (hadValue_) saved_ = old;
+    ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadValue_) {
+      ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    TempDirTest::TearDown();
+  }
+  std::string saved_;
+  bool hadValue_ = false;
+};
+
+TEST_F(ReportLockTest, WaitsForAWritingProgramAndGivesUpAfterTheTimeout) {
+  const std::vector<std::string> args = {Data("demo/prog.txt"), "--locale", "C"};
+  {
+    // A profiled program writing its results the whole time.
+    const CrossProcessLock writer(1000);
+    ASSERT_TRUE(writer.Held());
+    Result r = Report(args, 100);
+    EXPECT_EQ(r.code, kReportLocked);
+    EXPECT_EQ(r.err, "korvantis-cli report: Testee still storing results,\ntry later !\n");
+    EXPECT_EQ(r.out, "");
+  }
+
+  // A writer that finishes while the report waits: the report goes on, and
+  // lets go of the lock when it ends.
+  auto writer = std::make_unique<CrossProcessLock>(1000);
+  ASSERT_TRUE(writer->Held());
+  std::thread finish([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writer.reset();
+  });
+  Result r = Report(args, 60000);
+  finish.join();
+  EXPECT_EQ(r.code, kReportOk) << r.err;
+  EXPECT_NE(r.out.find("[Max RT-G]"), std::string::npos);
+  EXPECT_TRUE(CrossProcessLock(0).Held());
+
+  // No usable lock file: nobody can be writing under it, so the report runs.
+  ::setenv("XDG_RUNTIME_DIR", PathOf("missing/dir").c_str(), 1);
+  EXPECT_EQ(Report(args, 100).code, kReportOk);
 }
 
 }  // namespace

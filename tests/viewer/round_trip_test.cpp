@@ -60,7 +60,7 @@ TEST_F(RoundTrip, RuntimeNumbersAppearUnchangedInModelReportAndCsv) {
     const TMessDaten& r = model.Record(i);
     const std::vector<std::string>& f = lines.at(r.ProzNr).fields;
     SCOPED_TRACE(r.Text(ColMethod));
-    for (int c = ColUnit; c <= ColPercentChild; ++c) EXPECT_EQ(r.Text(c), f[c]) << c;
+    for (int c = ColUnit; c <= ColPercentChild; ++c) EXPECT_EQ(CellText(r, c, model.fmt), f[c]) << c;
     EXPECT_EQ(std::to_string(r.WertCompCalls), f[5]);
     EXPECT_EQ(std::to_string(r.WertCompRT), f[9]);
     EXPECT_EQ(std::to_string(r.WertCompRTCh), f[13]);
@@ -69,8 +69,7 @@ TEST_F(RoundTrip, RuntimeNumbersAppearUnchangedInModelReportAndCsv) {
   const int work = FindRecord(model, "RoundTrip", "---", "Work");
   ASSERT_NE(work, 0);
   std::map<int, long long> callees;
-  for (int k = 0; k < model.Record(work).anzcalling; ++k) {
-    const TCallEntry& e = model.Record(work).calling.values[k];
+  for (const TCallEntry& e : model.Callees(model.Record(work))) {
     callees[model.Record(e.nr).ProzNr] = e.calls;
   }
   EXPECT_EQ(callees, lines.at(5).Callees());

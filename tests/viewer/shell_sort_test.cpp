@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
 
@@ -16,12 +17,22 @@ TEST(ShellSortTest, KeyedSortGivesThePlainShellSortOrder) {
     for (int n : {1, 2, 3, 17, 1000}) {
       std::vector<int> key(static_cast<std::size_t>(n) + 1);
       for (int& k : key) k = static_cast<int>(rng() % static_cast<unsigned>(range));
+      if (n >= 2) key[2] = key[1];  // at least one tie, wherever it falls
       std::vector<int32_t> plain(static_cast<std::size_t>(n));
       std::iota(plain.begin(), plain.end(), 1);
       std::vector<int32_t> keyed = plain;
       ShellSort(plain, 0, n - 1, [&](int a, int b) { return key[a] > key[b]; });
       ShellSortByKey(keyed, 0, n - 1, [&](int32_t r) { return key[r]; });
       EXPECT_EQ(keyed, plain) << "range " << range << ", n " << n;
+      // The last places alone, as a ranking takes them.
+      std::vector<int32_t> identity(plain.size());
+      std::iota(identity.begin(), identity.end(), 1);
+      for (int count : {1, 12, n}) {
+        std::vector<int32_t> tail = ShellSortTail(identity, 0, n - 1, count, [&](int32_t r) { return key[r]; });
+        const int shown = std::min(count, n);
+        EXPECT_EQ(tail, std::vector<int32_t>(plain.end() - shown, plain.end()))
+            << "range " << range << ", n " << n << ", count " << count;
+      }
     }
   }
 }

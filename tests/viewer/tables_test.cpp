@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <random>
+
 #include "viewer/details_table.h"
 #include "viewer/rankings.h"
+#include "viewer/saturating.h"
+#include "viewer/shell_sort.h"
 #include "viewer_fixture.h"
 
 namespace kv {
@@ -153,6 +158,127 @@ TEST(RankingSizeTest, TwelveRowsAtMost) {
     EXPECT_EQ(g->RowCount(), 13);
   }
   EXPECT_EQ(model.maxRTShort.rows[12][0], "12");
+}
+
+// The unit and class sums as the steps spell them out, with the plain shell
+// sort on text keys: rows "unit.class.method total", largest total first.
+Strings LiteralGroupSums(const RunModel& m, bool classes) {
+  const int n = m.N;
+  std::vector<std::string> key(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    const TMessDaten& r = m.Record(i);
+    key[i] = !classes ? ToUpperAscii(r.Text(ColUnit))
+             : r.Text(ColClass) == "---" ? "---"
+                                         : ToUpperAscii(r.Text(ColUnit) + r.Text(ColClass));
+  }
+  auto rt = [&](int i) { return m.Record(i).Value(ColRTSum); };
+  std::vector<int32_t> index(static_cast<std::size_t>(n));
+  std::iota(index.begin(), index.end(), 1);
+  ShellSort(index, 0, n - 1, [&](int a, int b) {
+    return key[a] > key[b] || (key[a] == key[b] && rt(a) > rt(b));
+  });
+  int lo = 0;
+  while (classes && lo < n && key[index[lo]] == "---") ++lo;
+  std::vector<int64_t> summe(static_cast<std::size_t>(n) + 1, 0);
+  int groups = 0, representative = 0;
+  for (int pos = n - 1; pos >= lo; --pos) {
+    if (representative == 0 || key[index[pos]] != key[representative]) {
+      representative = index[pos];
+      ++groups;
+    }
+    summe[representative] = SaturatingAdd(summe[representative], TruncToInt64(rt(index[pos])));
+  }
+  ShellSort(index, lo, n - 1, [&](int a, int b) { return summe[a] > summe[b]; });
+  Strings rows;
+  for (int taken = 1; taken <= std::min(12, groups); ++taken) {
+    const TMessDaten& r = m.Record(index[n - taken]);
+    if (r.Text(ColClass) == "Waiting" && r.Text(ColMethod) == "Functions" &&
+        r.Text(ColUnit).find("Mevlor") != std::string::npos) {
+      continue;
+    }
+    rows.push_back(r.Text(ColUnit) + "." + r.Text(ColClass) + "." + r.Text(ColMethod) + " " +
+                   m.fmt.Time(static_cast<double>(summe[index[n - taken]])));
+  }
+  return rows;
+}
+
+Strings GroupRows(const ResultGrid& grid) {
+  Strings rows;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    rows.push_back(grid.rows[r][1] + "." + grid.rows[r][2] + "." + grid.rows[r][3] + " " +
+                   grid.rows[r][4]);
+  }
+  return rows;
+}
+
+// The sums take shortcuts where the sort's handling of equal keys cannot show;
+// whatever the keys, the rows must be those of the literal steps.
+TEST(GroupSumsTest, SameRowsAsTheLiteralSteps) {
+  struct Case {
+    const char* what;
+    int units, classes;
+    int64_t rtRange;  // RT-Sums are drawn from 0..rtRange-1, times a step
+    int64_t rtStep;
+  };
+  const Case cases[] = {
+      {"no equal sums", 30, 8, 1000000000, 1},
+      {"many equal RT-Sums", 30, 8, 4, 1000},
+      {"equal group totals", 6, 3, 2, 1000},
+      {"one unit", 1, 1, 1000, 1},
+      {"totals beyond 64 bits", 4, 3, 1000, INT64_MAX / 1000},
+  };
+  std::mt19937_64 rng(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunModel model;
+    model.fmt.options.cycleMode = true;
+    model.fmt.number = NumberFormat{"", ".", ""};
+    model.N = 300;
+    model.records.resize(static_cast<std::size_t>(model.N) + 1);
+    for (int i = 1; i <= model.N; ++i) {
+      TMessDaten& r = model.Record(i);
+      const int unit = static_cast<int>(rng() % static_cast<uint64_t>(c.units));
+      const int klass = static_cast<int>(rng() % static_cast<uint64_t>(c.classes + 1));
+      // Letter case and "---" vary: keys compare in upper case, "---" forms no class.
+      r.Text(ColUnit) = (unit % 2 ? "unit" : "UNIT") + std::to_string(unit / 2);
+      r.Text(ColClass) = klass == 0 ? "---" : "TClass" + std::to_string(klass);
+      r.Text(ColMethod) = "M" + std::to_string(i);
+      r.Value(ColRTSum) = static_cast<double>(static_cast<int64_t>(rng() % static_cast<uint64_t>(c.rtRange)) * c.rtStep);
+    }
+    model.records[7].Text(ColUnit) = "Mevlor";
+    model.records[7].Text(ColClass) = "Waiting";
+    model.records[7].Text(ColMethod) = "Functions";
+    FillRankings(model);
+    EXPECT_EQ(GroupRows(model.units), LiteralGroupSums(model, false));
+    EXPECT_EQ(GroupRows(model.classes), LiteralGroupSums(model, true));
+  }
+}
+
+// Start points with distinct RT-Sum * are listed by that key alone; equal keys
+// take the ranking's sort. Either way the rows follow the sorted index.
+TEST(StartPointsTest, FollowTheRankingSortWithAndWithoutEqualKeys) {
+  for (int64_t range : {1000000, 3}) {
+    SCOPED_TRACE(range);
+    std::mt19937_64 rng(5);
+    RunModel model;
+    model.callGraphData = true;
+    model.N = 200;
+    model.records.resize(static_cast<std::size_t>(model.N) + 1);
+    for (int i = 1; i <= model.N; ++i) {
+      TMessDaten& r = model.Record(i);
+      r.Text(ColMethod) = "M" + std::to_string(i);
+      r.Value(ColRTSumChild) = static_cast<double>(rng() % static_cast<uint64_t>(range));
+      r.StartProc = rng() % 3 == 0;
+    }
+    SortIndexForRanking(model, RankingKey::RTSumChild);
+    Strings expected;
+    for (int pos = model.N - 1; pos >= 0; --pos) {
+      const TMessDaten& r = model.Record(model.index[pos]);
+      if (r.StartProc) expected.push_back(r.Text(ColMethod));
+    }
+    FillStartPoints(model);
+    EXPECT_EQ(Column(model.startPoints, ColMethod), expected);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "runtime/cross_process_lock.h"
+#include "platform/cross_process_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -42,9 +42,11 @@ TEST_F(CrossProcessLockTest, SecondHolderWaitsAndGoesOnAfterTheTimeout) {
     EXPECT_TRUE(first.Held());
     const CrossProcessLock second(50);
     EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(second.Busy());
   }
   const CrossProcessLock again(50);
   EXPECT_TRUE(again.Held());
+  EXPECT_FALSE(again.Busy());
 }
 
 TEST_F(CrossProcessLockTest, FallbackDirectoryMustBePrivate) {
@@ -63,6 +65,7 @@ TEST_F(CrossProcessLockTest, FallbackDirectoryMustBePrivate) {
   EXPECT_EQ(CrossProcessLockPath(), "");
   const CrossProcessLock lock(50);
   EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(lock.Busy());  // no lock file: nobody can hold it
   EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere" / "StopZantrovel.lock"));
 }
 

@@ -11,15 +11,20 @@ std::string CrossProcessLockPath();
 
 class CrossProcessLock {
  public:
+  // Tries to take the lock until `timeoutMs` have passed.
   explicit CrossProcessLock(int timeoutMs);
   ~CrossProcessLock();
   CrossProcessLock(const CrossProcessLock&) = delete;
   CrossProcessLock& operator=(const CrossProcessLock&) = delete;
   bool Held() const { return held_; }
+  // Another holder kept it for the whole time. (Not held and not busy: there
+  // is no usable lock file, so nobody can hold it.)
+  bool Busy() const { return busy_; }
 
  private:
   int fd_ = -1;
   bool held_ = false;
+  bool busy_ = false;
 };
 
 }  // namespace kv

@@ -1,4 +1,4 @@
-#include "runtime/cross_process_lock.h"
+#include "platform/cross_process_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -50,8 +51,13 @@ CrossProcessLock::CrossProcessLock(int timeoutMs) {
       held_ = true;
       return;
     }
-    // After the time-out the caller goes on without the lock.
-    if (MonotonicMs() - start > timeoutMs) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    // After the time-out the caller decides: the runtime writes anyway, the
+    // viewer gives up.
+    if (MonotonicMs() - start > timeoutMs) {
+      busy_ = true;
+      return;
+    }
     ::usleep(1000);
   }
 }

@@ -1,0 +1,81 @@
+#include "common/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/line_split.h"
+
+namespace kv {
+
+LineFileReader::LineFileReader(const std::string& path, std::size_t blockSize) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    error_ = EISDIR;
+    return;
+  }
+  block_.resize(blockSize > 0 ? blockSize : 1);
+}
+
+LineFileReader::~LineFileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineFileReader::Fill() {
+  if (atEnd_ || error_ != 0) return false;
+  // The unread bytes move to the front; a line longer than the block doubles it.
+  if (pos_ > 0) {
+    std::memmove(block_.data(), block_.data() + pos_, size_ - pos_);
+    size_ -= pos_;
+    pos_ = 0;
+  }
+  if (size_ == block_.size()) block_.resize(block_.size() * 2);
+  for (;;) {
+    const ssize_t n = ::read(fd_, block_.data() + size_, block_.size() - size_);
+    if (n > 0) {
+      size_ += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    if (errno != EINTR) {
+      error_ = errno;
+      return false;
+    }
+  }
+}
+
+bool LineFileReader::Next(std::string_view& line) {
+  if (error_ != 0) return false;
+  for (;;) {
+    const std::string_view held(block_.data() + pos_, size_ - pos_);
+    if (!held.empty()) {
+      std::size_t consumed = 0;
+      const std::string_view candidate = NextLine(held, consumed);
+      // Complete when its line end is held, unless that is a CR as the last
+      // byte held (an LF may follow in the next block); at the end of the file
+      // whatever is left is the last line.
+      const bool ended = consumed > candidate.size() &&
+                         !(consumed == held.size() && held[candidate.size()] == '\r');
+      if (ended || atEnd_) {
+        line = candidate;
+        pos_ += consumed;
+        return true;
+      }
+    } else if (atEnd_) {
+      return false;
+    }
+    if (!Fill() && error_ != 0) return false;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+#pragma once
+// Reads a file line by line through a block of memory that is reused, so a
+// large file is never held whole. Lines end as NextLine (line_split.h) says.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class LineFileReader {
+ public:
+  explicit LineFileReader(const std::string& path, std::size_t blockSize = std::size_t{1} << 20);
+  ~LineFileReader();
+  LineFileReader(const LineFileReader&) = delete;
+  LineFileReader& operator=(const LineFileReader&) = delete;
+
+  // The next line without its line end, valid until the next call. False at
+  // the end of the file and after a failure (Error tells which).
+  bool Next(std::string_view& line);
+  // 0, or the errno value of a failed open or read.
+  int Error() const { return error_; }
+
+ private:
+  // Reads more bytes behind the unread ones; false at the end or on an error.
+  bool Fill();
+
+  int fd_ = -1;
+  int error_ = 0;
+  bool atEnd_ = false;
+  std::string block_;
+  std::size_t pos_ = 0;   // first unread byte
+  std::size_t size_ = 0;  // bytes held in block_
+};
+
+}  // namespace kv
