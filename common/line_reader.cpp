@@ -1,5 +1,6 @@
 #include "common/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,7 @@ LineFileReader::LineFileReader(const std::string& path, std::size_t blockSize) {
     error_ = EISDIR;
     return;
   }
+  if (S_ISREG(st.st_mode)) sizeAtOpen_ = unreadOfSize_ = static_cast<std::size_t>(st.st_size);
   block_.resize(blockSize > 0 ? blockSize : 1);
 }
 
@@ -37,10 +39,20 @@ bool LineFileReader::Fill() {
     pos_ = 0;
   }
   if (size_ == block_.size()) block_.resize(block_.size() * 2);
+  const bool bounded = sizeAtOpen_ > 0;
   for (;;) {
-    const ssize_t n = ::read(fd_, block_.data() + size_, block_.size() - size_);
+    std::size_t room = block_.size() - size_;
+    if (bounded) {
+      if (unreadOfSize_ == 0) {
+        atEnd_ = true;
+        return false;
+      }
+      room = std::min(room, unreadOfSize_);
+    }
+    const ssize_t n = ::read(fd_, block_.data() + size_, room);
     if (n > 0) {
       size_ += static_cast<std::size_t>(n);
+      if (bounded) unreadOfSize_ -= static_cast<std::size_t>(n);
       return true;
     }
     if (n == 0) {

@@ -19,6 +19,9 @@ class LineFileReader {
   bool Next(std::string_view& line);
   // 0, or the errno value of a failed open or read.
   int Error() const { return error_; }
+  // A regular file is read as long as it was when opened (a program may be
+  // appending to it meanwhile); 0 for other files, read to their end.
+  std::size_t SizeAtOpen() const { return sizeAtOpen_; }
 
  private:
   // Reads more bytes behind the unread ones; false at the end or on an error.
@@ -30,6 +33,8 @@ class LineFileReader {
   std::string block_;
   std::size_t pos_ = 0;   // first unread byte
   std::size_t size_ = 0;  // bytes held in block_
+  std::size_t sizeAtOpen_ = 0;
+  std::size_t unreadOfSize_ = 0;  // bytes of a regular file not read yet
 };
 
 }  // namespace kv

@@ -283,10 +283,16 @@ class Loader {
     bool more = file.Next(line);
     if (file.Error() != 0) return kLoadFileError;
     m_.MaxUnit = 0;
-    // Room for every record and call list a load can fill (address space only
-    // until used), so that nothing is moved while they fill.
-    m_.records.reserve(static_cast<std::size_t>(kMaxMethodRecords) + 1);
-    m_.callEntries.reserve(static_cast<std::size_t>(kMaxMethodRecords) * 2 * kCallListSize);
+    // Room for every record and call list the file can fill, so that nothing
+    // is moved while they fill (the name keys point into the records): a
+    // method line has more than 24 bytes, a call-list entry three numbers with
+    // their separators. Sized by the file, a small run does not take the room
+    // of the largest; only a file of unknown size gets that.
+    const std::size_t bytes = file.SizeAtOpen();
+    const std::size_t mostRecords = static_cast<std::size_t>(kMaxMethodRecords) + 1;
+    const std::size_t mostEntries = static_cast<std::size_t>(kMaxMethodRecords) * 2 * kCallListSize;
+    m_.records.reserve(bytes == 0 ? mostRecords : std::min(mostRecords, m_.records.size() + bytes / 25 + 1));
+    m_.callEntries.reserve(bytes == 0 ? mostEntries : std::min(mostEntries, bytes / 5 + 1));
     AdviseHugePages(m_.records.data(), m_.records.capacity() * sizeof(TMessDaten));
     AdviseHugePages(m_.callEntries.data(), m_.callEntries.capacity() * sizeof(TCallEntry));
 
@@ -316,6 +322,10 @@ class Loader {
       if (m_.N >= kMaxMethodRecords) {
         n_.Message("The result file holds more methods than the viewer can load (" +
                    std::to_string(kMaxMethodRecords) + ")");
+        code = kLoadFileError;
+        break;
+      }
+      if (m_.records.size() == m_.records.capacity()) {  // the name keys point into the records
         code = kLoadFileError;
         break;
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,27 @@ TEST_F(LineFileReaderTest, MissingFileAndDirectoryAreErrors) {
   LineFileReader directory(dir_.string());
   EXPECT_FALSE(directory.Next(line));
   EXPECT_EQ(directory.Error(), EISDIR);
+}
+
+// A program appending a run while the file is read: the reader keeps to the
+// file as it was when opened, so a caller may size its tables by that.
+TEST_F(LineFileReaderTest, ReadsARegularFileAsLongAsItWasWhenOpened) {
+  PutFile(PathOf("f.txt"), "one\ntwo\n");
+  LineFileReader reader(PathOf("f.txt"), 2);
+  EXPECT_EQ(reader.SizeAtOpen(), 8u);
+  std::string_view line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "one");
+  {
+    std::FILE* f = std::fopen(PathOf("f.txt").c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs("three\n", f);
+    std::fclose(f);
+  }
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(reader.Next(line));
+  EXPECT_EQ(reader.Error(), 0);
 }
 
 }  // namespace
