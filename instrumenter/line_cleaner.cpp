@@ -8,6 +8,13 @@
 #include "common/ascii_text.h"
 #include "instrumenter/conditional_evaluator.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KV_LINE_CLEANER_SSE2 1
+#else
+#define KV_LINE_CLEANER_SSE2 0
+#endif
+
 namespace kv {
 namespace {
 
@@ -63,23 +70,76 @@ bool MentionsTThread(std::string_view w) {
   return false;
 }
 
-// Copies `line` into `cleaned` with tabs as blanks, and tells in one pass over
-// the bytes whether the line needs the character scan. When it does not, also
-// tells whether it mentions TTHREAD.
-bool CopyAndLook(std::string_view line, std::string& cleaned, bool lookForThread,
-                 bool& threadSeen) {
-  cleaned.assign(line.data(), line.size());
-  unsigned seen = 0, pairs = 0, previous = 0;
-  for (char c : cleaned) {
-    const unsigned cls = ClassOf(c);
+// What one pass over a line's bytes tells.
+struct LineLook {
+  // A comment, literal or directive may start: the line needs the character scan.
+  bool needsScan = false;
+  // Two T's in a row (any case): only then can the line mention TTHREAD.
+  bool mayMentionThread = false;
+};
+
+// The classes seen in `bytes` and the pairs among them (see the enum), with
+// `previous` the class of the byte before them.
+void LookScalar(std::string_view bytes, std::uint8_t previous, unsigned& seen,
+                        unsigned& pairs) {
+  for (char c : bytes) {
+    const std::uint8_t cls = ClassOf(c);
     seen |= cls;
     pairs |= (previous << 4) & cls;
     previous = cls;
   }
+}
+
+#if KV_LINE_CLEANER_SSE2
+// The same look sixteen bytes at a time, for the bits the cleaner uses; a
+// chunk's top bit carries into the next one, so pairs across chunks are found
+// as well. Returns how many bytes were looked at (a multiple of 16).
+std::size_t LookWide(std::string_view bytes, unsigned& seen, unsigned& pairs) {
+  const __m128i paren = _mm_set1_epi8('('), star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/'),
+                lowerT = _mm_set1_epi8('t'), caseBit = _mm_set1_epi8(0x20),
+                brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\''), tab = _mm_set1_epi8('\t');
+  unsigned opens = 0, tabs = 0, starPairs = 0, slashPairs = 0, tPairs = 0;
+  unsigned parenCarry = 0, slashCarry = 0, tCarry = 0;
+  std::size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    auto mask = [&](__m128i c) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))); };
+    const unsigned p = mask(paren), s = mask(slash);
+    const unsigned t =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerT)));
+    opens |= mask(brace) | mask(quote);
+    tabs |= mask(tab);
+    starPairs |= ((p << 1) | parenCarry) & mask(star);
+    slashPairs |= ((s << 1) | slashCarry) & s;
+    tPairs |= ((t << 1) | tCarry) & t;
+    parenCarry = p >> 15;
+    slashCarry = s >> 15;
+    tCarry = t >> 15;
+  }
+  if (opens) seen |= kBraceOrQuote;
+  if (tabs) seen |= kTab;
+  if (starPairs) pairs |= kStarSecond;
+  if (slashPairs) pairs |= kSlashSecond;
+  if (tPairs) pairs |= kTSecond;
+  return i;
+}
+#endif
+
+// Copies `line` into `cleaned` with tabs as blanks, and looks at its bytes in
+// the same go.
+LineLook CopyAndLook(std::string_view line, std::string& cleaned) {
+  cleaned.assign(line.data(), line.size());
+  unsigned seen = 0, pairs = 0;
+  std::size_t done = 0;
+#if KV_LINE_CLEANER_SSE2
+  done = LookWide(line, seen, pairs);
+#endif
+  LookScalar(line.substr(done), done > 0 ? ClassOf(line[done - 1]) : 0, seen, pairs);
   if (seen & kTab) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
-  const bool needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
-  if (!needsScan && lookForThread && (pairs & kTSecond)) threadSeen = MentionsTThread(cleaned);
-  return needsScan;
+  LineLook look;
+  look.needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
+  look.mayMentionThread = (pairs & kTSecond) != 0;
+  return look;
 }
 
 // An include directive counts only on a line without "=" or ";": inside a
@@ -166,21 +226,19 @@ void LineCleaner::StartFile() {
 
 std::size_t LineCleaner::CleanFull(std::string_view line, ConditionalEvaluator& evaluator,
                                    std::string& cleaned) {
-  bool threadSeen = false;
-  const bool needsScan = CopyAndLook(line, cleaned, !threadsUsed_, threadSeen);
-  if (!needsScan && !inBrace_ && !inParen_ && evaluator.Depth() == 0) {
-    threadsUsed_ = threadsUsed_ || threadSeen;
-    return npos;
+  const LineLook look = CopyAndLook(line, cleaned);
+  std::size_t include = npos;
+  if (look.needsScan || inBrace_ || inParen_ || evaluator.Depth() != 0) {
+    include = ApplyIncludeRule(line, Scan(cleaned, &evaluator));
   }
-  const std::size_t include = ApplyIncludeRule(line, Scan(cleaned, &evaluator));
-  if (!threadsUsed_ && MentionsTThread(cleaned)) threadsUsed_ = true;
+  // Blanking never makes a "TT" pair, so a line without one is not searched.
+  if (!threadsUsed_ && look.mayMentionThread && MentionsTThread(cleaned)) threadsUsed_ = true;
   return include;
 }
 
 std::size_t LineCleaner::CleanPlain(std::string_view line, std::string& cleaned) {
-  bool threadSeen = false;
-  const bool needsScan = CopyAndLook(line, cleaned, false, threadSeen);
-  if (!needsScan && !inBrace_ && !inParen_) return npos;
+  const LineLook look = CopyAndLook(line, cleaned);
+  if (!look.needsScan && !inBrace_ && !inParen_) return npos;
   return ApplyIncludeRule(line, Scan(cleaned, nullptr));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/line_split.h"
 #include "common/whole_file.h"
 #include "instrumenter/utf16_text.h"
 
@@ -115,16 +116,9 @@ void TTextStream::ReadLn(std::string& line) {
 }
 
 void TTextStream::ReadBytesLine(std::string& line) {
-  std::size_t start = static_cast<std::size_t>(MyPosition);
-  std::size_t end = start;
-  while (end < data_.size() && data_[end] != '\n' && data_[end] != '\r') ++end;
-  line.assign(data_, start, end - start);
-  std::size_t next = end;
-  if (next < data_.size()) {
-    // CR LF is one line end; a lone CR or LF is one too.
-    next += (data_[next] == '\r' && next + 1 < data_.size() && data_[next + 1] == '\n') ? 2 : 1;
-  }
-  MyPosition = static_cast<std::int64_t>(next);
+  std::size_t pos = static_cast<std::size_t>(MyPosition);
+  line.assign(NextLine(data_, pos));
+  MyPosition = static_cast<std::int64_t>(pos);
 }
 
 void TTextStream::ReadUtf16Line(std::string& line) {
