@@ -290,16 +290,30 @@ void RestoreAttributes(const std::string& path, const FileAttributes& attributes
 
 int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
                    InstrumentRun& run, RunLog& log) {
+  // Opened once: the checks and the reading go through the same descriptor.
+  // Without blocking, so a FIFO named like a unit is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
+  int openError = fd < 0 ? errno : 0;
+  if (openError == 0 && ::fstat(fd, &st) != 0) openError = errno;
+  if (openError == 0 && !S_ISREG(st.st_mode)) openError = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+  if (openError != 0) {
+    if (fd >= 0) ::close(fd);
     log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " +
                 Localised(run_text::kCannotBeOpened));
-    return -(errno != 0 ? errno : EACCES);
+    return -openError;
   }
   FileAttributes attributes;
   if ((st.st_mode & 0222) == 0) {
-    if (!options.processWriteProtected) return kFileWriteProtected;
-    if (::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return -errno;
+    if (!options.processWriteProtected) {
+      ::close(fd);
+      return kFileWriteProtected;
+    }
+    if (::fchmod(fd, st.st_mode | S_IWUSR) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return -err;
+    }
     attributes.readOnlyRemoved = true;
   }
   if (options.keepFileDates) {
@@ -308,7 +322,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
   }
 
   FilePair files;
-  if (int rc = files.Open(path, log); rc != 0) {
+  if (int rc = files.Open(path, log, fd); rc != 0) {
     RestoreAttributes(path, attributes, false);
     if (rc == -TTextStream::kUtf16BigEndian || rc == -TTextStream::kUtf16OddLength) {
       return kFileRejectedEncoding;

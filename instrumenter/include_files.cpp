@@ -59,6 +59,15 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     candidates.push_back({(fs::path(dir) / name).lexically_normal(), false});
   }
   candidates.push_back({fs::path(name).lexically_normal(), false});
+  // A place named twice gives the same answer twice: only its first naming counts.
+  std::vector<Candidate> places;
+  places.reserve(candidates.size());
+  for (Candidate& c : candidates) {
+    const bool seen = std::any_of(places.begin(), places.end(),
+                                  [&](const Candidate& p) { return p.path == c.path; });
+    if (!seen) places.push_back(std::move(c));
+  }
+  candidates = std::move(places);
   // Exact names first everywhere: looking through directories costs.
   for (const Candidate& c : candidates) {
     if (IsRegularFile(c.path)) {

@@ -78,31 +78,19 @@ struct LineLook {
   bool mayMentionThread = false;
 };
 
-// The classes seen in `bytes` and the pairs among them (see the enum), with
-// `previous` the class of the byte before them.
-void LookScalar(std::string_view bytes, std::uint8_t previous, unsigned& seen,
-                        unsigned& pairs) {
-  for (char c : bytes) {
-    const std::uint8_t cls = ClassOf(c);
-    seen |= cls;
-    pairs |= (previous << 4) & cls;
-    previous = cls;
-  }
-}
-
 #if KV_LINE_CLEANER_SSE2
-// The same look sixteen bytes at a time, for the bits the cleaner uses; a
-// chunk's top bit carries into the next one, so pairs across chunks are found
-// as well. Returns how many bytes were looked at (a multiple of 16).
-std::size_t LookWide(std::string_view bytes, unsigned& seen, unsigned& pairs) {
+// The look sixteen bytes at a time, for the bits the cleaner uses; a chunk's
+// top bit carries into the next one, so pairs across chunks are found as
+// well. The last bytes go through a zero-padded chunk (a zero byte is of no
+// class).
+void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
   const __m128i paren = _mm_set1_epi8('('), star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/'),
                 lowerT = _mm_set1_epi8('t'), caseBit = _mm_set1_epi8(0x20),
                 brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\''), tab = _mm_set1_epi8('\t');
   unsigned opens = 0, tabs = 0, starPairs = 0, slashPairs = 0, tPairs = 0;
   unsigned parenCarry = 0, slashCarry = 0, tCarry = 0;
-  std::size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+  auto chunk = [&](const char* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     auto mask = [&](__m128i c) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))); };
     const unsigned p = mask(paren), s = mask(slash);
     const unsigned t =
@@ -115,13 +103,30 @@ std::size_t LookWide(std::string_view bytes, unsigned& seen, unsigned& pairs) {
     parenCarry = p >> 15;
     slashCarry = s >> 15;
     tCarry = t >> 15;
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) chunk(bytes.data() + i);
+  if (i < bytes.size()) {
+    char last[16] = {};
+    std::memcpy(last, bytes.data() + i, bytes.size() - i);
+    chunk(last);
   }
   if (opens) seen |= kBraceOrQuote;
   if (tabs) seen |= kTab;
   if (starPairs) pairs |= kStarSecond;
   if (slashPairs) pairs |= kSlashSecond;
   if (tPairs) pairs |= kTSecond;
-  return i;
+}
+#else
+// The classes seen in `bytes` and the pairs among them (see the enum).
+void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
+  unsigned previous = 0;
+  for (char c : bytes) {
+    const unsigned cls = ClassOf(c);
+    seen |= cls;
+    pairs |= (previous << 4) & cls;
+    previous = cls;
+  }
 }
 #endif
 
@@ -130,11 +135,7 @@ std::size_t LookWide(std::string_view bytes, unsigned& seen, unsigned& pairs) {
 LineLook CopyAndLook(std::string_view line, std::string& cleaned) {
   cleaned.assign(line.data(), line.size());
   unsigned seen = 0, pairs = 0;
-  std::size_t done = 0;
-#if KV_LINE_CLEANER_SSE2
-  done = LookWide(line, seen, pairs);
-#endif
-  LookScalar(line.substr(done), done > 0 ? ClassOf(line[done - 1]) : 0, seen, pairs);
+  Look(line, seen, pairs);
   if (seen & kTab) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
   LineLook look;
   look.needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));

@@ -168,18 +168,25 @@ void TTextStream::CopyEncodingFrom(const TTextStream& reader) {
   EndeKorrektur = reader.EndeKorrektur;
 }
 
-std::string TTextStream::Bytes() const {
+std::string TTextStream::Bytes() const { return std::string(SavedBytes()); }
+
+std::string_view TTextStream::SavedBytes() const {
   if (MyFileMode == kReaderMode) return data_;
-  std::string bytes;
   // A file that held only its mark keeps it, though no line was written.
-  if (HasHeader && !Geschrieben) bytes = Header;
-  bytes += data_;
-  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.erase(bytes.size() - LineEndSize());
+  if (!Geschrieben) return HasHeader ? std::string_view(Header) : std::string_view();
+  std::string_view bytes = data_;
+  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.remove_suffix(LineEndSize());
   return bytes;
 }
 
 int TTextStream::Save() {
-  int err = inMemory_ ? 0 : WriteWholeFile(DateiName, Bytes());
+  int err = inMemory_ ? 0 : WriteWholeFile(DateiName, SavedBytes());
+  if (err == 0) saved_ = true;
+  return err;
+}
+
+int TTextStream::SaveLike(const struct stat& like) {
+  int err = inMemory_ ? 0 : WriteWholeFileLike(DateiName, SavedBytes(), like);
   if (err == 0) saved_ = true;
   return err;
 }

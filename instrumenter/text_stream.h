@@ -9,6 +9,8 @@
 //                       UTF-16 LE, so the file round-trips exactly
 //   UTF-16 BE mark      refused: IOResult 1006
 // Lines end at CR LF, a lone CR or a lone LF; written lines end with CR LF.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +70,9 @@ class TTextStream {
   // Stores Bytes() in DateiName (whole, through a temporary file). Returns 0
   // or the errno value of the failure.
   int Save();
+  // Save for a file that replaces `like`: the new file gets its owner (where
+  // permitted) and permission bits.
+  int SaveLike(const struct stat& like);
   // The destructor will not save: the new text is dropped.
   void Discard() { discarded_ = true; }
 
@@ -91,6 +96,8 @@ class TTextStream {
   void Load(std::string bytes);
   std::size_t HeaderSize() const;
   std::size_t LineEndSize() const { return IsUniCode ? 4 : 2; }
+  // What Bytes() holds, without a copy.
+  std::string_view SavedBytes() const;
   void ReadBytesLine(std::string& line);
   void ReadUtf16Line(std::string& line);
 
