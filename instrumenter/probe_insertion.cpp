@@ -216,7 +216,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
     if (SkipTypeDeclaration(line) == 1) continue;
     if (line.cleaned.size() > 2) {
       if (substitutions && WrapRunCall(line)) continue;
-      CountBlocks(line.upper, true);
+      CountBlocks(line, true);
       // Not on the routine's final line: the profiled copy of the line would
       // carry the final end in front of the exit probe.
       if (substitutions && blockDepth_ > 0) SubstituteCalls(line);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace kv {
 namespace {
 
@@ -94,6 +97,32 @@ TEST(KeywordSearch, TriesBoundHowManyOccurrencesAreChecked) {
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 1), npos);
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 2), 7u);
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 2, 1), 7u);
+}
+
+// The mask may only rule out what is not there: with it a search finds
+// exactly what it finds without it.
+TEST(KeywordSearch, AByteMaskNeverHidesAKeyword) {
+  std::mt19937 random(11);
+  const std::string_view bytes = "ENDBGIRCO ;(){_\t\x80\xff";
+  const std::string_view keywords[] = {"END", "BEGIN", "RECORD", "OBJECT", "APPLICATION.RUN", "E"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    const ByteMask mask(text);
+    for (std::string_view keyword : keywords) {
+      ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Word),
+                FindKeyword(text, keyword, SearchStyle::Word))
+          << text << " / " << keyword;
+      ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Plain, BoundaryRule::H, 3),
+                FindKeyword(text, keyword, SearchStyle::Plain, BoundaryRule::H, 3))
+          << text << " / " << keyword;
+    }
+  }
+  // Letters match in either case; a mask never built rules nothing out.
+  EXPECT_TRUE(ByteMask("x := record").MayHold("RECORD"));
+  EXPECT_FALSE(ByteMask("x := recor").MayHold("RECORD"));
+  EXPECT_FALSE(ByteMask::Empty().MayHold("E"));
+  EXPECT_TRUE(ByteMask().MayHold("ANYTHING"));
 }
 
 }  // namespace
