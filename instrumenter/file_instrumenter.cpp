@@ -177,13 +177,8 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
 void FileInstrumenter::Clean(Line& line) {
   line.include = cleaner_.CleanFull(line.raw, evaluator_, line.cleaned);
   line.upper.resize(line.cleaned.size());
-  ByteMask bytes = ByteMask::Empty();
-  for (std::size_t i = 0; i < line.cleaned.size(); ++i) {
-    const char c = ToUpperAscii(line.cleaned[i]);
-    line.upper[i] = c;
-    bytes.Add(c);
-  }
-  line.bytes = bytes;
+  ToUpperAsciiInto(line.cleaned, line.upper.data());
+  line.letters = LetterMask(line.upper);
   if (cleaner_.ThreadsUsed()) run_.threadsUsed = true;
 }
 

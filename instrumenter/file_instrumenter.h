@@ -67,9 +67,9 @@ class FileInstrumenter {
     std::string raw;      // as read: what gets written
     std::string cleaned;  // same length, in the case read
     std::string upper;    // cleaned, upper-cased
-    // Holds every byte of `upper` (edits after cleaning only cut or blank
+    // Holds every letter of `upper` (edits after cleaning only cut or blank
     // it): keyword searches of a line start with it.
-    ByteMask bytes;
+    LetterMask letters;
     std::size_t include = std::string::npos;
   };
   struct RoutineLevel {

@@ -1,6 +1,7 @@
 #pragma once
 // Keyword search in cleaned, upper-cased lines: a substring search (plain or
 // word style) confirmed by the boundary rule of the keyword.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,28 +16,36 @@ enum class SearchStyle {
   Word,   // first occurrence not touching a letter A-Z, a-z or "_"
 };
 
-// The bytes of a text folded into 32 bits (byte b sets bit b % 32, so a
-// letter sets the same bit in either case). A keyword with a bit the mask
-// lacks cannot be in the text: most searches of a line end there.
-class ByteMask {
+namespace keyword_search_detail {
+constexpr std::array<std::uint32_t, 256> MakeLetterBits() {
+  std::array<std::uint32_t, 256> bits{};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    bits[static_cast<std::size_t>(c)] = std::uint32_t{1} << (c - 'A');
+    bits[static_cast<std::size_t>(c - 'A' + 'a')] = std::uint32_t{1} << (c - 'A');
+  }
+  return bits;
+}
+}  // namespace keyword_search_detail
+
+// The letters of a text as a bit set (either case sets the same bit; other
+// bytes set none). A keyword with a letter the text lacks cannot be in it:
+// most searches of a line end there.
+class LetterMask {
  public:
   // Rules nothing out.
-  ByteMask() = default;
-  explicit ByteMask(std::string_view text) : bits_(BitsOf(text)) {}
+  LetterMask() = default;
+  explicit LetterMask(std::string_view text) : bits_(BitsOf(text)) {}
   bool MayHold(std::string_view keyword) const {
     const std::uint32_t need = BitsOf(keyword);
     return (bits_ & need) == need;
   }
-  // Adds the bit of `c` (for masks built while the text is made).
-  void Add(char c) { bits_ |= BitOf(c); }
-  static ByteMask Empty() { return ByteMask(0); }
 
  private:
-  explicit ByteMask(std::uint32_t bits) : bits_(bits) {}
-  static std::uint32_t BitOf(char c) { return std::uint32_t{1} << (static_cast<unsigned char>(c) & 31); }
+  static constexpr std::array<std::uint32_t, 256> kLetterBitOf =
+      keyword_search_detail::MakeLetterBits();
   static std::uint32_t BitsOf(std::string_view text) {
     std::uint32_t bits = 0;
-    for (char c : text) bits |= BitOf(c);
+    for (char c : text) bits |= kLetterBitOf[static_cast<unsigned char>(c)];
     return bits;
   }
   std::uint32_t bits_ = ~std::uint32_t{0};
@@ -58,11 +67,11 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword,
 
 // The same two searches in a text whose bytes `mask` holds (or more): a
 // keyword the mask rules out is not searched for.
-inline std::size_t FindKeyword(std::string_view text, const ByteMask& mask, std::string_view keyword,
+inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, std::string_view keyword,
                                SearchStyle style, std::size_t from = 0) {
   return mask.MayHold(keyword) ? FindKeyword(text, keyword, style, from) : std::string_view::npos;
 }
-inline std::size_t FindKeyword(std::string_view text, const ByteMask& mask, std::string_view keyword,
+inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, std::string_view keyword,
                                SearchStyle style, BoundaryRule rule, int tries = 1,
                                std::size_t from = 0) {
   return mask.MayHold(keyword) ? FindKeyword(text, keyword, style, rule, tries, from)

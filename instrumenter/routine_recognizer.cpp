@@ -50,7 +50,7 @@ int FileInstrumenter::HeadingTest(const Line& line) {
   if (line.cleaned.size() < 8) return 0;
   std::size_t k = npos, keywordLength = 0;
   for (std::string_view keyword : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"}) {
-    k = FindKeyword(line.upper, line.bytes, keyword, SearchStyle::Plain, BoundaryRule::I);
+    k = FindKeyword(line.upper, line.letters, keyword, SearchStyle::Plain, BoundaryRule::I);
     if (k != npos) {
       keywordLength = keyword.size();
       break;
@@ -158,9 +158,9 @@ int FileInstrumenter::FindNextRoutine(bool program) {
     // Post mortem always probes the sections.
     if ((options_.initializationFinalization || options_.postMortem) &&
         evaluator_.Depth() == routineSearchDepth_) {
-      const bool init = FindKeyword(line.upper, line.bytes, "INITIALIZATION", SearchStyle::Plain,
+      const bool init = FindKeyword(line.upper, line.letters, "INITIALIZATION", SearchStyle::Plain,
                                     BoundaryRule::B) != npos;
-      if (init || FindKeyword(line.upper, line.bytes, "FINALIZATION", SearchStyle::Plain,
+      if (init || FindKeyword(line.upper, line.letters, "FINALIZATION", SearchStyle::Plain,
                               BoundaryRule::B) != npos) {
         const int sectionLine = LineCounter();
         Write(line.raw);
@@ -228,16 +228,16 @@ int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
 }
 
 bool FileInstrumenter::AsmBodyTest(const Line& line) {
-  const std::size_t p = FindKeyword(line.upper, line.bytes, "ASM", SearchStyle::Word, BoundaryRule::C);
+  const std::size_t p = FindKeyword(line.upper, line.letters, "ASM", SearchStyle::Word, BoundaryRule::C);
   if (p == npos) return false;
   const std::size_t b =
-      FindKeyword(line.upper, line.bytes, "BEGIN", SearchStyle::Plain, BoundaryRule::C);
+      FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Plain, BoundaryRule::C);
   if (b != npos && b < p) return false;
   asmPos_ = p;
   if (options_.assembler) return true;
   // Without the option the assembler body is copied as it is.
   Write(line.raw);
-  if (FindKeyword(line.upper, line.bytes, "END", SearchStyle::Word, BoundaryRule::H,
+  if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H,
                   kEveryOccurrence) != npos) {
     return true;
   }
@@ -245,7 +245,7 @@ bool FileInstrumenter::AsmBodyTest(const Line& line) {
   while (NextLine(next)) {
     Write(next.raw);
     if (next.cleaned.size() >= 3 &&
-        FindKeyword(next.upper, next.bytes, "END", SearchStyle::Word, BoundaryRule::H,
+        FindKeyword(next.upper, next.letters, "END", SearchStyle::Word, BoundaryRule::H,
                     kEveryOccurrence) != npos) {
       break;
     }
@@ -254,7 +254,7 @@ bool FileInstrumenter::AsmBodyTest(const Line& line) {
 }
 
 bool FileInstrumenter::StartsStructuredType(const Line& line) const {
-  return FindKeyword(line.upper, line.bytes, "RECORD", SearchStyle::Word, BoundaryRule::E,
+  return FindKeyword(line.upper, line.letters, "RECORD", SearchStyle::Word, BoundaryRule::E,
                      kEveryOccurrence) != npos ||
          StartsTypeOtherThanRecord(line);
 }
@@ -262,7 +262,7 @@ bool FileInstrumenter::StartsStructuredType(const Line& line) const {
 bool FileInstrumenter::StartsTypeOtherThanRecord(const Line& line) const {
   const std::string& u = line.upper;
   const std::size_t object =
-      FindKeyword(u, line.bytes, "OBJECT", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence);
+      FindKeyword(u, line.letters, "OBJECT", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence);
   if (object != npos) {
     // "procedure ... of object" is a method pointer type, not an object type.
     std::string_view before = TrimBlanks(std::string_view(u).substr(0, object));
@@ -271,15 +271,15 @@ bool FileInstrumenter::StartsTypeOtherThanRecord(const Line& line) const {
       return true;
     }
   }
-  return FindKeyword(u, line.bytes, "INTERFACE", SearchStyle::Word, BoundaryRule::E,
+  return FindKeyword(u, line.letters, "INTERFACE", SearchStyle::Word, BoundaryRule::E,
                      kEveryOccurrence) != npos ||
-         FindKeyword(u, line.bytes, "CLASS", SearchStyle::Plain, BoundaryRule::D,
+         FindKeyword(u, line.letters, "CLASS", SearchStyle::Plain, BoundaryRule::D,
                      kEveryOccurrence) != npos;
 }
 
 int FileInstrumenter::SkipTypeDeclaration(Line& line) {
   const bool isRecord =
-      FindKeyword(line.upper, line.bytes, "RECORD", SearchStyle::Word, BoundaryRule::E,
+      FindKeyword(line.upper, line.letters, "RECORD", SearchStyle::Word, BoundaryRule::E,
                   kEveryOccurrence) != npos;
   if (!isRecord) {
     const std::string& u = line.upper;
@@ -296,7 +296,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
         if (!NextLine(line)) return 1;
       }
       if (openCount_ > 0 &&
-          FindKeyword(line.upper, line.bytes, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+          FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
         return 0;
       }
       const std::size_t semi = line.upper.find(';');
@@ -304,7 +304,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
     }
   }
   Write(line.raw);
-  if (FindKeyword(line.upper, line.bytes, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
+  if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
     return 1;
   }
   while (NextLine(line)) {
@@ -312,12 +312,12 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
       if (SkipTypeDeclaration(line) == 1) continue;
     }
     if (openCount_ > 0 &&
-        FindKeyword(line.upper, line.bytes, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+        FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
       return 0;
     }
     Write(line.raw);
     if (line.cleaned.size() > 2 &&
-        FindKeyword(line.upper, line.bytes, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
+        FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
       return 1;
     }
   }
@@ -326,8 +326,8 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
 
 bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   // Keywords the line cannot hold are not looked for (blanking below only
-  // takes bytes away, so the line's mask stays good for the work copy).
-  const ByteMask& bytes = line.bytes;
+  // takes letters away, so the line's mask stays good for the work copy).
+  const LetterMask& letters = line.letters;
   std::string work = line.upper;
   int delta = 0;
   bool found = false;
@@ -336,7 +336,7 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   // occurrence failing its rule gets one more search when enough text follows.
   auto scan = [&](std::string_view keyword, BoundaryRule rule, std::size_t retryIfFollowing,
                   int sign, std::size_t* first, std::size_t* last) {
-    if (!bytes.MayHold(keyword)) return;
+    if (!letters.MayHold(keyword)) return;
     for (;;) {
       std::size_t p = FindKeyword(work, keyword, SearchStyle::Word);
       if (p == npos) return;

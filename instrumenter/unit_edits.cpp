@@ -204,7 +204,7 @@ int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {
     if (haveLine) line = std::move(*first);
     else if (!NextLine(line)) return 0;
     Write(line.raw);
-    if (FindKeyword(line.upper, line.bytes, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) !=
+    if (FindKeyword(line.upper, line.letters, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) !=
         npos) {
       sectionFlag_ = true;
       return 1;
@@ -331,7 +331,7 @@ int FileInstrumenter::EditRequiresClause() {
 
 bool FileInstrumenter::WrapRunCall(const Line& line) {
   auto holds = [&](std::string_view call) {
-    return line.bytes.MayHold(call) && line.upper.find(call) != npos;
+    return line.letters.MayHold(call) && line.upper.find(call) != npos;
   };
   if (!holds("APPLICATION.RUN") && !holds("GUITESTRUNNER.RUN")) {
     return false;
@@ -358,7 +358,7 @@ bool FileInstrumenter::SubstituteCalls(Line& line) {
       {"MESSAGEDLG", BoundaryRule::F, ""},
   };
   for (const Substitution& s : kTable) {
-    const std::size_t d = FindKeyword(line.upper, line.bytes, s.name, SearchStyle::Word);
+    const std::size_t d = FindKeyword(line.upper, line.letters, s.name, SearchStyle::Word);
     if (d == npos) continue;
     if (!BoundaryOk(line.upper, d, s.name.size(), s.rule)) return false;
     const std::size_t n = s.name.size();

@@ -101,14 +101,14 @@ TEST(KeywordSearch, TriesBoundHowManyOccurrencesAreChecked) {
 
 // The mask may only rule out what is not there: with it a search finds
 // exactly what it finds without it.
-TEST(KeywordSearch, AByteMaskNeverHidesAKeyword) {
+TEST(KeywordSearch, ALetterMaskNeverHidesAKeyword) {
   std::mt19937 random(11);
   const std::string_view bytes = "ENDBGIRCO ;(){_\t\x80\xff";
   const std::string_view keywords[] = {"END", "BEGIN", "RECORD", "OBJECT", "APPLICATION.RUN", "E"};
   for (int round = 0; round < 3000; ++round) {
     std::string text(random() % 40, ' ');
     for (char& c : text) c = bytes[random() % bytes.size()];
-    const ByteMask mask(text);
+    const LetterMask mask(text);
     for (std::string_view keyword : keywords) {
       ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Word),
                 FindKeyword(text, keyword, SearchStyle::Word))
@@ -119,10 +119,11 @@ TEST(KeywordSearch, AByteMaskNeverHidesAKeyword) {
     }
   }
   // Letters match in either case; a mask never built rules nothing out.
-  EXPECT_TRUE(ByteMask("x := record").MayHold("RECORD"));
-  EXPECT_FALSE(ByteMask("x := recor").MayHold("RECORD"));
-  EXPECT_FALSE(ByteMask::Empty().MayHold("E"));
-  EXPECT_TRUE(ByteMask().MayHold("ANYTHING"));
+  EXPECT_TRUE(LetterMask("x := record").MayHold("RECORD"));
+  EXPECT_FALSE(LetterMask("x := recor").MayHold("RECORD"));
+  EXPECT_TRUE(LetterMask("").MayHold(".;"));
+  EXPECT_FALSE(LetterMask("").MayHold("E"));
+  EXPECT_TRUE(LetterMask().MayHold("ANYTHING"));
 }
 
 }  // namespace
