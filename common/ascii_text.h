@@ -32,6 +32,23 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether `text` holds `upperNeedle` (given in upper case) in any case,
+// without an upper-cased copy of the text.
+inline bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view upperNeedle) {
+  if (upperNeedle.empty()) return true;
+  const char first = upperNeedle.front();
+  const bool letterFirst = first >= 'A' && first <= 'Z';
+  for (std::size_t p = 0; p + upperNeedle.size() <= text.size(); ++p) {
+    if (!letterFirst) {
+      // A needle led by a non-letter is found by that byte alone.
+      p = text.find(first, p);
+      if (p == std::string_view::npos || p + upperNeedle.size() > text.size()) return false;
+    }
+    if (EqualsIgnoringAsciiCase(text.substr(p, upperNeedle.size()), upperNeedle)) return true;
+  }
+  return false;
+}
+
 inline std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);

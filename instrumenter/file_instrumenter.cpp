@@ -150,7 +150,7 @@ bool FileInstrumenter::CopyNoRegion(std::string& line) {
       return false;
     }
     Write(copied);
-    if (ToUpperAscii(copied).find("//PROFILE-YES") != std::string::npos) break;
+    if (ContainsIgnoringAsciiCase(copied, "//PROFILE-YES")) break;
   }
   return ReadWithoutInsertions(line, false);
 }
@@ -163,13 +163,12 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
   for (;;) {
     // The user directives are comments: most lines hold no "//" at all.
     if (line.find("//") == std::string::npos) return true;
-    const std::string upper = ToUpperAscii(line);
-    if (upper.find("//PROFILE-ACTIVATE") != std::string::npos) {
+    if (ContainsIgnoringAsciiCase(line, "//PROFILE-ACTIVATE")) {
       pendingActivation_ = true;
       activationLevel_ = openCount_;
       return true;
     }
-    if (upper.find("//PROFILE-NO") == std::string::npos) return true;
+    if (!ContainsIgnoringAsciiCase(line, "//PROFILE-NO")) return true;
     if (!CopyNoRegion(line)) return false;
   }
 }

@@ -181,6 +181,8 @@ class FileInstrumenter {
   std::size_t headingKeywordPos_ = 0;
   std::size_t asmPos_ = std::string::npos;
   Line body_;
+  // CountBlocks' copy of a line, kept so body lines do not allocate.
+  std::string blockWork_;
   // Routines of this file listed so far, by upper-cased qualified name: the
   // overload suffix of the next one of a name.
   std::unordered_map<std::string, int> duplicates_;

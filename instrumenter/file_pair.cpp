@@ -88,6 +88,9 @@ int FilePair::Open(const std::string& path, RunLog& log, int readFd) {
   }
   writer_ = std::make_unique<TTextStream>(path_, TTextStream::kWriterMode);
   writer_->CopyEncodingFrom(*reader);
+  // The new text is the old one with some lines added.
+  const std::size_t size = static_cast<std::size_t>(reader->MySize);
+  writer_->Reserve(size + size / 4 + 1024);
   reader_ = std::move(reader);
   return 0;
 }

@@ -43,7 +43,7 @@ class LetterMask {
  private:
   static constexpr std::array<std::uint32_t, 256> kLetterBitOf =
       keyword_search_detail::MakeLetterBits();
-  static std::uint32_t BitsOf(std::string_view text) {
+  static constexpr std::uint32_t BitsOf(std::string_view text) {
     std::uint32_t bits = 0;
     for (char c : text) bits |= kLetterBitOf[static_cast<unsigned char>(c)];
     return bits;

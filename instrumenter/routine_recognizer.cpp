@@ -328,7 +328,8 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   // Keywords the line cannot hold are not looked for (blanking below only
   // takes letters away, so the line's mask stays good for the work copy).
   const LetterMask& letters = line.letters;
-  std::string work = line.upper;
+  std::string& work = blockWork_;
+  bool copied = false;
   int delta = 0;
   bool found = false;
   std::size_t firstBegin = npos, firstAsm = npos, lastEnd = npos;
@@ -337,6 +338,10 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   auto scan = [&](std::string_view keyword, BoundaryRule rule, std::size_t retryIfFollowing,
                   int sign, std::size_t* first, std::size_t* last) {
     if (!letters.MayHold(keyword)) return;
+    if (!copied) {
+      work.assign(line.upper);
+      copied = true;
+    }
     for (;;) {
       std::size_t p = FindKeyword(work, keyword, SearchStyle::Word);
       if (p == npos) return;

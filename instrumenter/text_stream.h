@@ -59,6 +59,9 @@ class TTextStream {
   // WriteStr, then CR LF.
   void WriteStrLF(std::string_view line);
 
+  // Room for `bytes` of text, so a writer does not grow step by step.
+  void Reserve(std::size_t bytes) { data_.reserve(bytes); }
+
   // Gives this writer the encoding, mark and final-line-break state of the
   // reader whose file it replaces.
   void CopyEncodingFrom(const TTextStream& reader);
