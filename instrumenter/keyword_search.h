@@ -34,21 +34,27 @@ class LetterMask {
  public:
   // Rules nothing out.
   LetterMask() = default;
-  explicit LetterMask(std::string_view text) : bits_(BitsOf(text)) {}
-  bool MayHold(std::string_view keyword) const {
-    const std::uint32_t need = BitsOf(keyword);
-    return (bits_ & need) == need;
+  explicit LetterMask(std::string_view text) : bits_(LettersOf(text)) {}
+  // Whether a text holding these letters may hold all of `letters`.
+  bool MayHold(std::uint32_t letters) const { return (bits_ & letters) == letters; }
+
+  static constexpr std::uint32_t LettersOf(std::string_view text) {
+    std::uint32_t bits = 0;
+    for (char c : text) bits |= kLetterBitOf[static_cast<unsigned char>(c)];
+    return bits;
   }
 
  private:
   static constexpr std::array<std::uint32_t, 256> kLetterBitOf =
       keyword_search_detail::MakeLetterBits();
-  static constexpr std::uint32_t BitsOf(std::string_view text) {
-    std::uint32_t bits = 0;
-    for (char c : text) bits |= kLetterBitOf[static_cast<unsigned char>(c)];
-    return bits;
-  }
   std::uint32_t bits_ = ~std::uint32_t{0};
+};
+
+// A keyword with its letters, worked out when the program is compiled.
+struct Keyword {
+  consteval Keyword(const char* word) : text(word), letters(LetterMask::LettersOf(word)) {}
+  std::string_view text;
+  std::uint32_t letters;
 };
 
 // Checks the rule for `keywordLength` characters found at `pos` in `text`.
@@ -65,17 +71,18 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword,
                         SearchStyle style, BoundaryRule rule, int tries = 1,
                         std::size_t from = 0);
 
-// The same two searches in a text whose bytes `mask` holds (or more): a
+// The same two searches in a text whose letters `mask` holds (or more): a
 // keyword the mask rules out is not searched for.
-inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, std::string_view keyword,
+inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, const Keyword& keyword,
                                SearchStyle style, std::size_t from = 0) {
-  return mask.MayHold(keyword) ? FindKeyword(text, keyword, style, from) : std::string_view::npos;
+  return mask.MayHold(keyword.letters) ? FindKeyword(text, keyword.text, style, from)
+                                       : std::string_view::npos;
 }
-inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, std::string_view keyword,
+inline std::size_t FindKeyword(std::string_view text, const LetterMask& mask, const Keyword& keyword,
                                SearchStyle style, BoundaryRule rule, int tries = 1,
                                std::size_t from = 0) {
-  return mask.MayHold(keyword) ? FindKeyword(text, keyword, style, rule, tries, from)
-                               : std::string_view::npos;
+  return mask.MayHold(keyword.letters) ? FindKeyword(text, keyword.text, style, rule, tries, from)
+                                       : std::string_view::npos;
 }
 
 }  // namespace kv

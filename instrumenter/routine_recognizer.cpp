@@ -49,10 +49,11 @@ bool FileInstrumenter::DeclaresWithoutBody(const std::string& upper) const {
 int FileInstrumenter::HeadingTest(const Line& line) {
   if (line.cleaned.size() < 8) return 0;
   std::size_t k = npos, keywordLength = 0;
-  for (std::string_view keyword : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"}) {
+  static constexpr Keyword kHeadings[] = {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"};
+  for (const Keyword& keyword : kHeadings) {
     k = FindKeyword(line.upper, line.letters, keyword, SearchStyle::Plain, BoundaryRule::I);
     if (k != npos) {
-      keywordLength = keyword.size();
+      keywordLength = keyword.text.size();
       break;
     }
   }
@@ -335,9 +336,10 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   std::size_t firstBegin = npos, firstAsm = npos, lastEnd = npos;
   // Each occurrence found is blanked and the search repeated; a first
   // occurrence failing its rule gets one more search when enough text follows.
-  auto scan = [&](std::string_view keyword, BoundaryRule rule, std::size_t retryIfFollowing,
+  auto scan = [&](const Keyword& block, BoundaryRule rule, std::size_t retryIfFollowing,
                   int sign, std::size_t* first, std::size_t* last) {
-    if (!letters.MayHold(keyword)) return;
+    if (!letters.MayHold(block.letters)) return;
+    const std::string_view keyword = block.text;
     if (!copied) {
       work.assign(line.upper);
       copied = true;

@@ -330,8 +330,8 @@ int FileInstrumenter::EditRequiresClause() {
 }
 
 bool FileInstrumenter::WrapRunCall(const Line& line) {
-  auto holds = [&](std::string_view call) {
-    return line.letters.MayHold(call) && line.upper.find(call) != npos;
+  auto holds = [&](const Keyword& call) {
+    return line.letters.MayHold(call.letters) && line.upper.find(call.text) != npos;
   };
   if (!holds("APPLICATION.RUN") && !holds("GUITESTRUNNER.RUN")) {
     return false;
@@ -345,7 +345,7 @@ bool FileInstrumenter::WrapRunCall(const Line& line) {
 
 bool FileInstrumenter::SubstituteCalls(Line& line) {
   struct Substitution {
-    std::string_view name;
+    Keyword name;
     BoundaryRule rule;
     std::string_view replacement;  // empty: the name as written, qualified
   };
@@ -360,8 +360,8 @@ bool FileInstrumenter::SubstituteCalls(Line& line) {
   for (const Substitution& s : kTable) {
     const std::size_t d = FindKeyword(line.upper, line.letters, s.name, SearchStyle::Word);
     if (d == npos) continue;
-    if (!BoundaryOk(line.upper, d, s.name.size(), s.rule)) return false;
-    const std::size_t n = s.name.size();
+    if (!BoundaryOk(line.upper, d, s.name.text.size(), s.rule)) return false;
+    const std::size_t n = s.name.text.size();
     const std::string& raw = line.raw;
     const std::size_t q = OpenCommentAfter(raw, d + n);
     const std::string replacement =

@@ -103,27 +103,28 @@ TEST(KeywordSearch, TriesBoundHowManyOccurrencesAreChecked) {
 // exactly what it finds without it.
 TEST(KeywordSearch, ALetterMaskNeverHidesAKeyword) {
   std::mt19937 random(11);
-  const std::string_view bytes = "ENDBGIRCO ;(){_\t\x80\xff";
-  const std::string_view keywords[] = {"END", "BEGIN", "RECORD", "OBJECT", "APPLICATION.RUN", "E"};
+  const std::string_view bytes = "ENDBGIRCOendbgirco ;(){_\t\x80\xff";
+  static constexpr Keyword keywords[] = {"END", "BEGIN", "RECORD", "OBJECT", "APPLICATION.RUN", "E"};
   for (int round = 0; round < 3000; ++round) {
     std::string text(random() % 40, ' ');
     for (char& c : text) c = bytes[random() % bytes.size()];
     const LetterMask mask(text);
-    for (std::string_view keyword : keywords) {
+    for (const Keyword& keyword : keywords) {
       ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Word),
-                FindKeyword(text, keyword, SearchStyle::Word))
-          << text << " / " << keyword;
+                FindKeyword(text, keyword.text, SearchStyle::Word))
+          << text << " / " << keyword.text;
       ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Plain, BoundaryRule::H, 3),
-                FindKeyword(text, keyword, SearchStyle::Plain, BoundaryRule::H, 3))
-          << text << " / " << keyword;
+                FindKeyword(text, keyword.text, SearchStyle::Plain, BoundaryRule::H, 3))
+          << text << " / " << keyword.text;
     }
   }
   // Letters match in either case; a mask never built rules nothing out.
-  EXPECT_TRUE(LetterMask("x := record").MayHold("RECORD"));
-  EXPECT_FALSE(LetterMask("x := recor").MayHold("RECORD"));
-  EXPECT_TRUE(LetterMask("").MayHold(".;"));
-  EXPECT_FALSE(LetterMask("").MayHold("E"));
-  EXPECT_TRUE(LetterMask().MayHold("ANYTHING"));
+  constexpr Keyword record = "RECORD";
+  EXPECT_TRUE(LetterMask("x := record").MayHold(record.letters));
+  EXPECT_FALSE(LetterMask("x := recor").MayHold(record.letters));
+  EXPECT_TRUE(LetterMask("").MayHold(LetterMask::LettersOf(".;")));
+  EXPECT_FALSE(LetterMask("").MayHold(LetterMask::LettersOf("E")));
+  EXPECT_TRUE(LetterMask().MayHold(LetterMask::LettersOf("ANYTHING")));
 }
 
 }  // namespace
