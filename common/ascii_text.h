@@ -16,14 +16,9 @@ inline std::string ToUpperAscii(std::string_view text) {
   return upper;
 }
 
-// ToUpperAscii of each byte of `text` into `out` (text.size() bytes); no
-// branch per byte, so the loop vectorises.
-inline void ToUpperAsciiInto(std::string_view text, char* out) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    out[i] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
-  }
-}
+// ToUpperAscii of each byte of `text` into `out` (text.size() bytes; `out`
+// must not overlap `text`).
+void ToUpperAsciiInto(std::string_view text, char* out);
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

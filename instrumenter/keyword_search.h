@@ -34,7 +34,7 @@ class LetterMask {
  public:
   // Rules nothing out.
   LetterMask() = default;
-  explicit LetterMask(std::string_view text) : bits_(LettersOf(text)) {}
+  explicit LetterMask(std::string_view text) : bits_(LettersOfLine(text)) {}
   // Whether a text holding these letters may hold all of `letters`.
   bool MayHold(std::uint32_t letters) const { return (bits_ & letters) == letters; }
 
@@ -47,6 +47,22 @@ class LetterMask {
  private:
   static constexpr std::array<std::uint32_t, 256> kLetterBitOf =
       keyword_search_detail::MakeLetterBits();
+  // LettersOf for whole lines: four bytes a step into separate sums, so the
+  // table lookups do not wait on each other.
+  static std::uint32_t LettersOfLine(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::uint32_t a = 0, b = 0, c = 0, d = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      a |= kLetterBitOf[p[i]];
+      b |= kLetterBitOf[p[i + 1]];
+      c |= kLetterBitOf[p[i + 2]];
+      d |= kLetterBitOf[p[i + 3]];
+    }
+    for (; i < n; ++i) a |= kLetterBitOf[p[i]];
+    return a | b | c | d;
+  }
   std::uint32_t bits_ = ~std::uint32_t{0};
 };
 

@@ -81,8 +81,8 @@ struct LineLook {
 #if KV_LINE_CLEANER_SSE2
 // The look sixteen bytes at a time, for the bits the cleaner uses; a chunk's
 // top bit carries into the next one, so pairs across chunks are found as
-// well. The last bytes go through a zero-padded chunk (a zero byte is of no
-// class).
+// well. A line shorter than a chunk goes through a zero-padded one (a zero
+// byte is of no class).
 void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
   const __m128i paren = _mm_set1_epi8('('), star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/'),
                 lowerT = _mm_set1_epi8('t'), caseBit = _mm_set1_epi8(0x20),
@@ -104,11 +104,17 @@ void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
     slashCarry = s >> 15;
     tCarry = t >> 15;
   };
+  const std::size_t n = bytes.size();
   std::size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) chunk(bytes.data() + i);
-  if (i < bytes.size()) {
+  for (; i + 16 <= n; i += 16) chunk(bytes.data() + i);
+  if (i < n && n >= 16) {
+    // The last sixteen bytes again: they hold the pair across the last
+    // step, and what is found twice counts once.
+    parenCarry = slashCarry = tCarry = 0;
+    chunk(bytes.data() + n - 16);
+  } else if (i < n) {
     char last[16] = {};
-    std::memcpy(last, bytes.data() + i, bytes.size() - i);
+    std::memcpy(last, bytes.data(), n);
     chunk(last);
   }
   if (opens) seen |= kBraceOrQuote;

@@ -32,13 +32,19 @@ TEST(AsciiText, ContainsIgnoringCaseTable) {
   }
 }
 
+// Every byte at every position of lines short and long (the long ones go
+// sixteen bytes at a time, their last bytes in an overlapping step).
 TEST(AsciiText, UpperCasingIntoABufferChangesOnlyAToZ) {
-  std::string all;
-  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  std::string upper(all.size(), '\0');
-  ToUpperAsciiInto(all, upper.data());
-  for (int c = 0; c < 256; ++c) {
-    EXPECT_EQ(upper[static_cast<std::size_t>(c)], ToUpperAscii(static_cast<char>(c))) << c;
+  for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 33u, 256u}) {
+    for (int first = 0; first < 256; ++first) {
+      std::string text(length, '\0');
+      for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>((first + i * 7) % 256);
+      std::string upper(length, '\0');
+      ToUpperAsciiInto(text, upper.data());
+      for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_EQ(upper[i], ToUpperAscii(text[i])) << "length " << length << ", byte " << i;
+      }
+    }
   }
 }
 
