@@ -76,63 +76,66 @@ struct LineLook {
   bool needsScan = false;
   // Two T's in a row (any case): only then can the line mention TTHREAD.
   bool mayMentionThread = false;
+  bool tabs = false;
 };
 
 #if KV_LINE_CLEANER_SSE2
-// The look sixteen bytes at a time, for the bits the cleaner uses; a chunk's
-// top bit carries into the next one, so pairs across chunks are found as
-// well. A line shorter than a chunk goes through a zero-padded one (a zero
-// byte is of no class).
-void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
+// The look sixteen bytes at a time. Each chunk is also loaded one byte
+// earlier, so a pair is two masks side by side, whatever chunk it falls in.
+// The last chunk overlaps the one before (what is found twice counts once); a
+// line shorter than a chunk goes through a zero-padded one (a zero byte
+// matches nothing).
+LineLook Look(std::string_view bytes) {
   const __m128i paren = _mm_set1_epi8('('), star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/'),
                 lowerT = _mm_set1_epi8('t'), caseBit = _mm_set1_epi8(0x20),
                 brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\''), tab = _mm_set1_epi8('\t');
-  unsigned opens = 0, tabs = 0, starPairs = 0, slashPairs = 0, tPairs = 0;
-  unsigned parenCarry = 0, slashCarry = 0, tCarry = 0;
-  auto chunk = [&](const char* at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    auto mask = [&](__m128i c) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))); };
-    const unsigned p = mask(paren), s = mask(slash);
-    const unsigned t =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerT)));
-    opens |= mask(brace) | mask(quote);
-    tabs |= mask(tab);
-    starPairs |= ((p << 1) | parenCarry) & mask(star);
-    slashPairs |= ((s << 1) | slashCarry) & s;
-    tPairs |= ((t << 1) | tCarry) & t;
-    parenCarry = p >> 15;
-    slashCarry = s >> 15;
-    tCarry = t >> 15;
+  __m128i scan = _mm_setzero_si128(), tabs = _mm_setzero_si128(), tPairs = _mm_setzero_si128();
+  auto chunk = [&](__m128i v, __m128i before) {
+    const __m128i isSlash = _mm_cmpeq_epi8(v, slash);
+    const __m128i opens = _mm_or_si128(_mm_cmpeq_epi8(v, brace), _mm_cmpeq_epi8(v, quote));
+    const __m128i comments =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(before, paren), _mm_cmpeq_epi8(v, star)),
+                     _mm_and_si128(_mm_cmpeq_epi8(before, slash), isSlash));
+    scan = _mm_or_si128(scan, _mm_or_si128(opens, comments));
+    tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(v, tab));
+    tPairs = _mm_or_si128(tPairs, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(before, caseBit), lowerT),
+                                                _mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerT)));
   };
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  const char* d = bytes.data();
   const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) chunk(bytes.data() + i);
-  if (i < n && n >= 16) {
-    // The last sixteen bytes again: they hold the pair across the last
-    // step, and what is found twice counts once.
-    parenCarry = slashCarry = tCarry = 0;
-    chunk(bytes.data() + n - 16);
-  } else if (i < n) {
-    char last[16] = {};
-    std::memcpy(last, bytes.data(), n);
-    chunk(last);
+  if (n >= 16) {
+    const __m128i first = load(d);
+    chunk(first, _mm_slli_si128(first, 1));
+    std::size_t i = 16;
+    for (; i + 16 <= n; i += 16) chunk(load(d + i), load(d + i - 1));
+    if (i < n) chunk(load(d + n - 16), load(d + n - 17));
+  } else if (n > 0) {
+    char padded[17] = {};
+    std::memcpy(padded + 1, d, n);
+    chunk(load(padded + 1), load(padded));
   }
-  if (opens) seen |= kBraceOrQuote;
-  if (tabs) seen |= kTab;
-  if (starPairs) pairs |= kStarSecond;
-  if (slashPairs) pairs |= kSlashSecond;
-  if (tPairs) pairs |= kTSecond;
+  LineLook look;
+  look.needsScan = _mm_movemask_epi8(scan) != 0;
+  look.mayMentionThread = _mm_movemask_epi8(tPairs) != 0;
+  look.tabs = _mm_movemask_epi8(tabs) != 0;
+  return look;
 }
 #else
 // The classes seen in `bytes` and the pairs among them (see the enum).
-void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
-  unsigned previous = 0;
+LineLook Look(std::string_view bytes) {
+  unsigned seen = 0, pairs = 0, previous = 0;
   for (char c : bytes) {
     const unsigned cls = ClassOf(c);
     seen |= cls;
     pairs |= (previous << 4) & cls;
     previous = cls;
   }
+  LineLook look;
+  look.needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
+  look.mayMentionThread = (pairs & kTSecond) != 0;
+  look.tabs = (seen & kTab) != 0;
+  return look;
 }
 #endif
 
@@ -140,12 +143,8 @@ void Look(std::string_view bytes, unsigned& seen, unsigned& pairs) {
 // the same go.
 LineLook CopyAndLook(std::string_view line, std::string& cleaned) {
   cleaned.assign(line.data(), line.size());
-  unsigned seen = 0, pairs = 0;
-  Look(line, seen, pairs);
-  if (seen & kTab) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
-  LineLook look;
-  look.needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
-  look.mayMentionThread = (pairs & kTSecond) != 0;
+  const LineLook look = Look(line);
+  if (look.tabs) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
   return look;
 }
 

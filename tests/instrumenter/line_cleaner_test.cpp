@@ -331,25 +331,27 @@ TEST(LineCleaner, DeepNestingAndManyDefinesKeepTheStackBalanced) {
 TEST(LineCleaner, OpenersAreSeenAtEveryPositionOfALongLine) {
   struct Opener {
     std::string text;
-    std::string cleaned;
+    std::string cleaned;  // of the opener and the rest after it
   };
-  // Text enough after the opener for a whole chunk more.
-  const std::string rest = " c;" + B(30);
-  const Opener openers[] = {{"//", B(2 + rest.size())},
-                            {"(*", B(2 + rest.size())},
-                            {"{", B(1 + rest.size())},
-                            {"'", "'" + B(rest.size())},
-                            {"\t", " " + rest}};
-  for (std::size_t at = 0; at < 50; ++at) {
-    const std::string code(at, 'x');
-    for (const Opener& opener : openers) {
-      SCOPED_TRACE(opener.text + " at " + std::to_string(at));
-      EXPECT_EQ(CleanFile({code + opener.text + rest}, "").cleaned[0], code + opener.cleaned);
+  // Near the line's end, and with text enough after it for a whole chunk more.
+  for (const std::string rest : {" c;"s, " c;" + B(30)}) {
+    const Opener openers[] = {{"//", B(2 + rest.size())},
+                              {"(*", B(2 + rest.size())},
+                              {"{", B(1 + rest.size())},
+                              {"'", "'" + B(rest.size())},
+                              {"\t", " " + rest}};
+    for (std::size_t at = 0; at < 50; ++at) {
+      const std::string code(at, 'x');
+      for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.text + " at " + std::to_string(at) + " of " +
+                     std::to_string(at + opener.text.size() + rest.size()));
+        EXPECT_EQ(CleanFile({code + opener.text + rest}, "").cleaned[0], code + opener.cleaned);
+      }
+      SCOPED_TRACE(at);
+      EXPECT_TRUE(CleanFile({code + "TThread.Create;" + rest}, "").threads);
+      EXPECT_TRUE(CleanFile({code + "tthread; { c }" + rest}, "").threads);
+      EXPECT_FALSE(CleanFile({code + "T Thread.Create; Tx" + rest}, "").threads);
     }
-    SCOPED_TRACE(at);
-    EXPECT_TRUE(CleanFile({code + "TThread.Create;" + rest}, "").threads);
-    EXPECT_TRUE(CleanFile({code + "tthread; { c }" + rest}, "").threads);
-    EXPECT_FALSE(CleanFile({code + "T Thread.Create; Tx" + rest}, "").threads);
   }
 }
 
