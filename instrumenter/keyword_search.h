@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kv {
@@ -47,21 +48,24 @@ class LetterMask {
  private:
   static constexpr std::array<std::uint32_t, 256> kLetterBitOf =
       keyword_search_detail::MakeLetterBits();
-  // LettersOf for whole lines: four bytes a step into separate sums, so the
-  // table lookups do not wait on each other.
+  // LettersOf for whole lines: eight bytes a step, where a step of blanks
+  // (indentation, blanked comments) costs one comparison.
   static std::uint32_t LettersOfLine(std::string_view text) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    std::uint32_t a = 0, b = 0, c = 0, d = 0;
+    std::uint32_t a = 0, b = 0;
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      a |= kLetterBitOf[p[i]];
-      b |= kLetterBitOf[p[i + 1]];
-      c |= kLetterBitOf[p[i + 2]];
-      d |= kLetterBitOf[p[i + 3]];
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word == kBlanks) continue;
+      a |= kLetterBitOf[p[i]] | kLetterBitOf[p[i + 1]] | kLetterBitOf[p[i + 2]] | kLetterBitOf[p[i + 3]];
+      b |= kLetterBitOf[p[i + 4]] | kLetterBitOf[p[i + 5]] | kLetterBitOf[p[i + 6]] |
+           kLetterBitOf[p[i + 7]];
     }
     for (; i < n; ++i) a |= kLetterBitOf[p[i]];
-    return a | b | c | d;
+    return a | b;
   }
   std::uint32_t bits_ = ~std::uint32_t{0};
 };
