@@ -125,6 +125,11 @@ TEST(KeywordSearch, ALetterMaskNeverHidesAKeyword) {
   EXPECT_TRUE(LetterMask("").MayHold(LetterMask::LettersOf(".;")));
   EXPECT_FALSE(LetterMask("").MayHold(LetterMask::LettersOf("E")));
   EXPECT_TRUE(LetterMask().MayHold(LetterMask::LettersOf("ANYTHING")));
+  // Runs of blanks are stepped over; the letters between and after them count.
+  for (std::size_t blanks = 0; blanks < 20; ++blanks) {
+    const std::string indented = std::string(blanks, ' ') + "rec" + std::string(8, ' ') + "ord";
+    EXPECT_TRUE(LetterMask(indented).MayHold(record.letters)) << blanks;
+  }
 }
 
 }  // namespace
