@@ -16,10 +16,6 @@ inline std::string ToUpperAscii(std::string_view text) {
   return upper;
 }
 
-// text.find of the two characters `first` `second` from `from`, looked for
-// sixteen places at a time (lines are searched for "{$" and "//" often).
-std::size_t FindPair(std::string_view text, char first, char second, std::size_t from = 0);
-
 // ToUpperAscii of each byte of `text` into `out` (text.size() bytes; `out`
 // must not overlap `text`).
 void ToUpperAsciiInto(std::string_view text, char* out);

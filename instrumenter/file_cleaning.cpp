@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/ascii_text.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"
@@ -39,7 +38,7 @@ bool ReadClean(LineSource& source, IncludeFiles& includes, std::string& line, in
   for (;;) {
     if (source.AtEnd()) return false;
     source.ReadLine(line);
-    if (FindPair(line, '{', '$') == std::string::npos) return true;
+    if (line.find("{$") == std::string::npos) return true;
     if (IsInsertedLine(line)) {
       if (source.CurrentLevel() == 0) {
         if (timeCounter == 0) timeCounter = TimeCounterOf(line);

@@ -107,7 +107,7 @@ bool FileInstrumenter::ReadWithoutInsertions(std::string& line, bool inNoRegion)
     if (AtEnd()) return false;
     source_.ReadLine(line);
     // Every mark of an earlier instrumentation is a directive.
-    if (FindPair(line, '{', '$') == std::string::npos) return true;
+    if (line.find("{$") == std::string::npos) return true;
     DetectTimeLine(line);
     if (IsInsertedLine(line)) {
       // An earlier insertion: dropped, with the lines of its block.
@@ -162,7 +162,7 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
   WriteHeaderLines();
   for (;;) {
     // The user directives are comments: most lines hold no "//" at all.
-    if (FindPair(line, '/', '/') == std::string::npos) return true;
+    if (line.find("//") == std::string::npos) return true;
     if (ContainsIgnoringAsciiCase(line, "//PROFILE-ACTIVATE")) {
       pendingActivation_ = true;
       activationLevel_ = openCount_;
@@ -214,7 +214,7 @@ namespace {
 // A {$mode} directive that selects a mode without exceptions (Free Pascal's
 // fpc, tp, macpas, iso and extendedpascal modes).
 bool SelectsModeWithoutExceptions(std::string_view text) {
-  const std::size_t p = FindPair(text, '{', '$');
+  const std::size_t p = text.find("{$");
   if (p == std::string_view::npos) return false;
   const std::string upper = ToUpperAscii(text.substr(p));
   for (std::size_t at = upper.find("{$MODE"); at != std::string::npos;

@@ -178,7 +178,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
   const bool blocksAllowed = !initializationStarted_ && (level0 == 0 || options_.localProcedures);
   Line line;
   while (ReadLineCleaned(line)) {
-    if (blocksAllowed && FindPair(line.raw, '/', '/') != npos) {
+    if (blocksAllowed && line.raw.find("//") != npos) {
       if (ContainsIgnoringAsciiCase(line.raw, "//PROFILE-BEGIN")) {
         if (openCount_ + 1 > kMaxRoutineLevel) {
           Abort("*** " + Localised(run_text::kBlocksTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) +

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 namespace kv {
@@ -30,22 +29,6 @@ TEST(AsciiText, ContainsIgnoringCaseTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ContainsIgnoringAsciiCase(c.text, c.upperNeedle), c.holds) << c.text << " / " << c.upperNeedle;
-  }
-}
-
-// The pair search goes sixteen places at a time with an overlapping last
-// step: it must find what text.find finds, from every start.
-TEST(AsciiText, FindPairFindsWhatFindFinds) {
-  std::mt19937 random(5);
-  const std::string_view bytes = "{$/ x";
-  for (int round = 0; round < 5000; ++round) {
-    std::string text(random() % 50, ' ');
-    for (char& c : text) c = bytes[random() % bytes.size()];
-    const std::size_t from = random() % (text.size() + 3);
-    for (std::string_view pair : {"{$", "//"}) {
-      ASSERT_EQ(FindPair(text, pair[0], pair[1], from), text.find(pair, from))
-          << '"' << text << "\" " << pair << " from " << from;
-    }
   }
 }
 
