@@ -290,8 +290,9 @@ void RestoreAttributes(const std::string& path, const FileAttributes& attributes
 int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
                    InstrumentRun& run, RunLog& log) {
   // Opened once: the checks and the reading go through the same descriptor.
-  // Without blocking, so a FIFO named like a unit is refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Without blocking and without taking a terminal, so a FIFO or device named
+  // like a unit is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat st {};
   int openError = fd < 0 ? errno : 0;
   if (openError == 0 && ::fstat(fd, &st) != 0) openError = errno;
