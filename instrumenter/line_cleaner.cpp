@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -189,6 +190,32 @@ class LineCleaner::LineScan {
     if (to > from) std::memset(w_ + from, ' ', to - from);
   }
 
+  // The first byte at or after `from` that may open a comment, literal or
+  // directive, or Size().
+  std::size_t NextMayOpen(std::size_t from) const {
+    std::size_t i = from;
+#if KV_LINE_CLEANER_SSE2
+    const __m128i paren = _mm_set1_epi8('('), slash = _mm_set1_epi8('/'),
+                  brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\'');
+    auto openers = [&](std::size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w_ + at));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, slash)),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, brace), _mm_cmpeq_epi8(v, quote)))));
+    };
+    for (; i + 16 <= n_; i += 16) {
+      if (const unsigned m = openers(i)) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+    if (i < n_ && n_ >= 16) {
+      // The last sixteen bytes, without those before `i`.
+      const unsigned m = openers(n_ - 16) >> (i - (n_ - 16));
+      return m ? i + static_cast<std::size_t>(std::countr_zero(m)) : n_;
+    }
+#endif
+    while (i < n_ && !(ClassOf(w_[i]) & kMayOpen)) ++i;
+    return i;
+  }
+
   std::size_t Find(std::size_t from, char c) const {
     if (from >= n_) return npos;
     const void* hit = std::memchr(w_ + from, c, n_ - from);
@@ -274,7 +301,7 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       // Only directives survive in text the compiler skips.
       std::size_t q = p;
       while (q < n) {
-        while (q < n && !(ClassOf(scan.At(q)) & kMayOpen)) ++q;
+        q = scan.NextMayOpen(q);
         if (q >= n || scan.DirectiveAt(q) || scan.Pair(q, '/', '/')) break;
         ++q;
       }
@@ -304,7 +331,7 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       inString = false;
       p = close == npos ? n : close + 1;
     } else {
-      while (p < n && !(ClassOf(scan.At(p)) & kMayOpen)) ++p;
+      p = scan.NextMayOpen(p);
       if (p >= n) break;
       const char c = scan.At(p);
       const char next = scan.At(p + 1);

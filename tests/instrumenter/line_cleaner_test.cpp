@@ -348,6 +348,11 @@ TEST(LineCleaner, OpenersAreSeenAtEveryPositionOfALongLine) {
         EXPECT_EQ(CleanFile({code + opener.text + rest}, "").cleaned[0], code + opener.cleaned);
       }
       SCOPED_TRACE(at);
+      // In skipped text only a directive counts, wherever it stands.
+      EXPECT_EQ(CleanFile({"{$IFDEF NOPE}", code + "{$ENDIF}" + rest}, "").cleaned[1],
+                B(at + 8) + rest);
+      // Scanning goes on after an opener closed on the line.
+      EXPECT_EQ(CleanFile({"{c}" + code + "(*" + rest}, "").cleaned[0], B(3 + at + 2 + rest.size()).replace(3, at, code));
       EXPECT_TRUE(CleanFile({code + "TThread.Create;" + rest}, "").threads);
       EXPECT_TRUE(CleanFile({code + "tthread; { c }" + rest}, "").threads);
       EXPECT_FALSE(CleanFile({code + "T Thread.Create; Tx" + rest}, "").threads);
