@@ -7,6 +7,7 @@
 // named to the run, and files/s.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +33,15 @@ std::string LowerExtension(const fs::path& p) {
   std::string ext = p.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
+}
+
+// User and system CPU seconds of this process so far. The machine is shared:
+// CPU time, split by where it goes, compares better than wall time.
+void CpuSeconds(double& user, double& system) {
+  rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  user = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+  system = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
 }
 
 bool IsPascalSource(const fs::path& p) {
@@ -84,6 +94,7 @@ std::vector<std::string> CopyTree(const fs::path& from, const fs::path& to, std:
 void BM_InstrumentTree(benchmark::State& state) {
   const fs::path scratch = ScratchRoot();
   std::size_t bytes = 0, namedBytes = 0, files = 0, instrumented = 0, leftAsTheyWere = 0;
+  double userSeconds = 0, systemSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::size_t copied = 0, copiedNamed = 0;
@@ -96,6 +107,8 @@ void BM_InstrumentTree(benchmark::State& state) {
     kv::TUTF8Stream list("", 2);
     run.list = &list;
     QuietLog log;
+    double userBefore = 0, systemBefore = 0;
+    CpuSeconds(userBefore, systemBefore);
     state.ResumeTiming();
     for (const std::string& path : named) {
       // A fresh numbering per file keeps every file under the number limit.
@@ -105,6 +118,10 @@ void BM_InstrumentTree(benchmark::State& state) {
       else ++leftAsTheyWere;
     }
     state.PauseTiming();
+    double userAfter = 0, systemAfter = 0;
+    CpuSeconds(userAfter, systemAfter);
+    userSeconds += userAfter - userBefore;
+    systemSeconds += systemAfter - systemBefore;
     bytes += copied;
     namedBytes += copiedNamed;
     files += named.size();
@@ -117,6 +134,11 @@ void BM_InstrumentTree(benchmark::State& state) {
   state.counters["files_left_unchanged"] = static_cast<double>(leftAsTheyWere);
   state.counters["named_MB_per_s"] =
       benchmark::Counter(static_cast<double>(namedBytes) / 1e6, benchmark::Counter::kIsRate);
+  state.counters["user_s"] = userSeconds;
+  state.counters["system_s"] = systemSeconds;
+  // The tree's MB per CPU second: the figure a busy machine does not spoil.
+  state.counters["MB_per_cpu_s"] =
+      userSeconds + systemSeconds > 0 ? static_cast<double>(bytes) / 1e6 / (userSeconds + systemSeconds) : 0;
   std::cerr << "tree " << TreeRoot() << ": " << bytes / 1e6 << " MB of sources, " << files
             << " files named (" << namedBytes / 1e6 << " MB), include files reached through them\n";
 }

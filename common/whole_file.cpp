@@ -8,6 +8,23 @@
 
 namespace kv {
 
+int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out) {
+  out.clear();
+  out.reserve(expectedSize);
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      out.clear();
+      return err;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 int ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -17,22 +34,9 @@ int ReadWholeFile(const std::string& path, std::string& out) {
     ::close(fd);
     return EISDIR;
   }
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      out.clear();
-      return err;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
+  int err = ReadWholeFd(fd, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, out);
   ::close(fd);
-  return 0;
+  return err;
 }
 
 static int WriteAll(int fd, std::string_view data) {
@@ -47,10 +51,29 @@ static int WriteAll(int fd, std::string_view data) {
   return 0;
 }
 
-int WriteWholeFile(const std::string& path, std::string_view data) {
+namespace {
+
+std::string TemporaryNameFor(const std::string& path) {
   // Same directory, so the rename cannot cross file systems; the process id
   // keeps two writers of the same file from sharing a temporary.
-  std::string temp = path + ".kvtmp" + std::to_string(::getpid());
+  return path + ".kvtmp" + std::to_string(::getpid());
+}
+
+// Writes `data` to the open temporary `fd`, closes it and renames it to
+// `path`; the temporary goes on any failure.
+int FinishTemporary(int fd, const std::string& temp, const std::string& path,
+                    std::string_view data) {
+  int err = WriteAll(fd, data);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+}  // namespace
+
+int WriteWholeFile(const std::string& path, std::string_view data) {
+  std::string temp = TemporaryNameFor(path);
   mode_t mode = 0666;
   struct stat st {};
   // A replaced file keeps its permission bits (umask applies to new files only).
@@ -58,12 +81,25 @@ int WriteWholeFile(const std::string& path, std::string_view data) {
   if (existed) mode = st.st_mode & 07777;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return errno;
-  int err = WriteAll(fd, data);
-  if (err == 0 && existed) ::fchmod(fd, mode);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
+  if (existed) ::fchmod(fd, mode);
+  return FinishTemporary(fd, temp, path, data);
+}
+
+int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like) {
+  std::string temp = TemporaryNameFor(path);
+  const mode_t mode = like.st_mode & 07777;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) return errno;
+  // Through the descriptor, and only what differs: the usual new file is
+  // already ours with the right bits.
+  struct stat made {};
+  if (::fstat(fd, &made) != 0 || made.st_uid != like.st_uid || made.st_gid != like.st_gid) {
+    // Only a privileged process may give a file away; otherwise it stays ours.
+    [[maybe_unused]] int owned = ::fchown(fd, like.st_uid, like.st_gid);
+    made.st_mode = 0;  // a change of owner may drop the set-id bits
+  }
+  if ((made.st_mode & 07777) != mode) ::fchmod(fd, mode);
+  return FinishTemporary(fd, temp, path, data);
 }
 
 }  // namespace kv

@@ -1,6 +1,9 @@
 #pragma once
 // Whole-file reads and writes. Every file we write appears complete or not at
 // all: the bytes go to a sibling temporary file that is renamed over the target.
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,9 +12,18 @@ namespace kv {
 // Reads the whole file into `out`. Returns 0 or the errno value of the failure.
 int ReadWholeFile(const std::string& path, std::string& out);
 
+// Reads from the open file `fd` to its end into `out`; `expectedSize` only
+// sizes the buffer. Returns 0 or the errno value of the failure.
+int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out);
+
 // Replaces (or creates) `path` with `data` through a temporary sibling and a
 // rename. Returns 0 or the errno value of the failure; on failure the old file,
 // if any, is untouched and no temporary file is left behind.
 int WriteWholeFile(const std::string& path, std::string_view data);
+
+// WriteWholeFile for a file that stands in for another one (`like`): it gets
+// that file's owner (where the process may give it away) and permission bits
+// before it appears under `path`.
+int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like);
 
 }  // namespace kv

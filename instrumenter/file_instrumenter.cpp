@@ -150,7 +150,7 @@ bool FileInstrumenter::CopyNoRegion(std::string& line) {
       return false;
     }
     Write(copied);
-    if (ToUpperAscii(copied).find("//PROFILE-YES") != std::string::npos) break;
+    if (ContainsIgnoringAsciiCase(copied, "//PROFILE-YES")) break;
   }
   return ReadWithoutInsertions(line, false);
 }
@@ -163,13 +163,12 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
   for (;;) {
     // The user directives are comments: most lines hold no "//" at all.
     if (line.find("//") == std::string::npos) return true;
-    const std::string upper = ToUpperAscii(line);
-    if (upper.find("//PROFILE-ACTIVATE") != std::string::npos) {
+    if (ContainsIgnoringAsciiCase(line, "//PROFILE-ACTIVATE")) {
       pendingActivation_ = true;
       activationLevel_ = openCount_;
       return true;
     }
-    if (upper.find("//PROFILE-NO") == std::string::npos) return true;
+    if (!ContainsIgnoringAsciiCase(line, "//PROFILE-NO")) return true;
     if (!CopyNoRegion(line)) return false;
   }
 }
@@ -177,8 +176,8 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
 void FileInstrumenter::Clean(Line& line) {
   line.include = cleaner_.CleanFull(line.raw, evaluator_, line.cleaned);
   line.upper.resize(line.cleaned.size());
-  std::transform(line.cleaned.begin(), line.cleaned.end(), line.upper.begin(),
-                 [](char c) { return ToUpperAscii(c); });
+  ToUpperAsciiInto(line.cleaned, line.upper.data());
+  line.letters = LetterMask(line.upper);
   if (cleaner_.ThreadsUsed()) run_.threadsUsed = true;
 }
 
@@ -295,16 +294,31 @@ void RestoreAttributes(const std::string& path, const FileAttributes& attributes
 
 int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
                    InstrumentRun& run, RunLog& log) {
+  // Opened once: the checks and the reading go through the same descriptor.
+  // Without blocking and without taking a terminal, so a FIFO or device named
+  // like a unit is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
+  int openError = fd < 0 ? errno : 0;
+  if (openError == 0 && ::fstat(fd, &st) != 0) openError = errno;
+  if (openError == 0 && !S_ISREG(st.st_mode)) openError = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+  if (openError != 0) {
+    if (fd >= 0) ::close(fd);
     log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " +
                 Localised(run_text::kCannotBeOpened));
-    return -(errno != 0 ? errno : EACCES);
+    return -openError;
   }
   FileAttributes attributes;
   if ((st.st_mode & 0222) == 0) {
-    if (!options.processWriteProtected) return kFileWriteProtected;
-    if (::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return -errno;
+    if (!options.processWriteProtected) {
+      ::close(fd);
+      return kFileWriteProtected;
+    }
+    if (::fchmod(fd, st.st_mode | S_IWUSR) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return -err;
+    }
     attributes.readOnlyRemoved = true;
   }
   if (options.keepFileDates) {
@@ -313,7 +327,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
   }
 
   FilePair files;
-  if (int rc = files.Open(path, log); rc != 0) {
+  if (int rc = files.Open(path, log, fd); rc != 0) {
     RestoreAttributes(path, attributes, false);
     if (rc == -TTextStream::kUtf16BigEndian || rc == -TTextStream::kUtf16OddLength) {
       return kFileRejectedEncoding;

@@ -15,6 +15,7 @@
 
 #include "instrumenter/conditional_evaluator.h"
 #include "instrumenter/instrument_options.h"
+#include "instrumenter/keyword_search.h"
 #include "instrumenter/line_cleaner.h"
 
 namespace kv {
@@ -66,6 +67,9 @@ class FileInstrumenter {
     std::string raw;      // as read: what gets written
     std::string cleaned;  // same length, in the case read
     std::string upper;    // cleaned, upper-cased
+    // Holds every letter of `upper` (edits after cleaning only cut or blank
+    // it): keyword searches of a line start with it.
+    LetterMask letters;
     std::size_t include = std::string::npos;
   };
   struct RoutineLevel {
@@ -122,8 +126,10 @@ class FileInstrumenter {
   bool DeclaresWithoutBody(const std::string& upper) const;
   int HeadingBody(const Line& line);
   int SkipTypeDeclaration(Line& line);
-  bool StartsStructuredType(const std::string& upper) const;
-  bool CountBlocks(const std::string& upper, bool countBegin);
+  bool StartsStructuredType(const Line& line) const;
+  // StartsStructuredType for a line known to hold no record type.
+  bool StartsTypeOtherThanRecord(const Line& line) const;
+  bool CountBlocks(const Line& line, bool countBegin);
   bool AsmBodyTest(const Line& line);
   void DropLevel() { --openCount_; }
 
@@ -180,6 +186,8 @@ class FileInstrumenter {
   std::size_t headingKeywordPos_ = 0;
   std::size_t asmPos_ = std::string::npos;
   Line body_;
+  // CountBlocks' copy of a line, kept so body lines do not allocate.
+  std::string blockWork_;
   // Routines of this file listed so far, by upper-cased qualified name: the
   // overload suffix of the next one of a name.
   std::unordered_map<std::string, int> duplicates_;

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/run_texts.h"
+#include "common/whole_file.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -46,6 +49,7 @@ FilePair& FilePair::operator=(FilePair&& other) noexcept {
     reader_ = std::move(other.reader_);
     writer_ = std::move(other.writer_);
     log_ = other.log_;
+    original_ = other.original_;
   }
   return *this;
 }
@@ -54,25 +58,39 @@ FilePair::~FilePair() {
   if (IsOpen()) Close(false);
 }
 
-int FilePair::Open(const std::string& path, RunLog& log) {
+int FilePair::Open(const std::string& path, RunLog& log, int readFd) {
   if (IsOpen()) Close(false);
   std::string backup = BackupName(path);
   if (int err = RenameNoReplace(path, backup); err != 0) {
+    if (readFd >= 0) ::close(readFd);
     LogRenameFailure(&log, path, backup);
     return -err;
   }
   path_ = path;
   backup_ = std::move(backup);
   log_ = &log;
-  auto reader = std::make_unique<TTextStream>(backup_, TTextStream::kReaderMode);
-  if (reader->IOResult != 0) {
-    int code = reader->IOResult;
+  const int fd = readFd >= 0 ? readFd : ::open(backup_.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  if (err == 0 && ::fstat(fd, &original_) != 0) err = errno;
+  if (err == 0 && S_ISDIR(original_.st_mode)) err = EISDIR;
+  std::string bytes;
+  if (err == 0) err = ReadWholeFd(fd, static_cast<std::size_t>(std::max<off_t>(original_.st_size, 0)), bytes);
+  if (fd >= 0) ::close(fd);
+  std::unique_ptr<TTextStream> reader;
+  if (err == 0) {
+    reader = TTextStream::ReaderFromBytes(std::move(bytes), backup_);
+    err = reader->IOResult;
+  }
+  if (err != 0) {
     reader.reset();
     RestoreBackup();
-    return -code;
+    return -err;
   }
   writer_ = std::make_unique<TTextStream>(path_, TTextStream::kWriterMode);
   writer_->CopyEncodingFrom(*reader);
+  // The new text is the old one with some lines added.
+  const std::size_t size = static_cast<std::size_t>(reader->MySize);
+  writer_->Reserve(size + size / 4 + 1024);
   reader_ = std::move(reader);
   return 0;
 }
@@ -96,21 +114,13 @@ int FilePair::Close(bool keep) {
     writer.reset();
     return RestoreBackup();
   }
-  if (int err = writer->Save(); err != 0) {
+  if (int err = writer->SaveLike(original_); err != 0) {
     writer->Discard();
     writer.reset();
     RestoreBackup();
     return -err;
   }
   writer.reset();
-  // The new file stands in for the old one: same owner (where we may set it)
-  // and permission bits.
-  struct stat old {};
-  if (::stat(backup_.c_str(), &old) == 0) {
-    // Only a privileged process may give a file away; otherwise it stays ours.
-    [[maybe_unused]] int owned = ::chown(path_.c_str(), old.st_uid, old.st_gid);
-    ::chmod(path_.c_str(), old.st_mode & 07777);
-  }
   if (::unlink(backup_.c_str()) != 0) return -errno;
   return 0;
 }

@@ -4,6 +4,8 @@
 // text goes to the file's own name. Closing keeps the new file and deletes the
 // backup, or drops the new text and renames the backup back. On every failure
 // the user's file ends up under its own name again, unchanged.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -33,7 +35,10 @@ class FilePair {
   //     backup was renamed back.
   // Failures of renaming back are logged as "*** " lines. `log` must outlive
   // the open pair.
-  int Open(const std::string& path, RunLog& log);
+  // With `readFd` a descriptor of `path` the caller has opened for reading:
+  // the text is read through it after the rename (the file is not looked up
+  // again). Open closes it in every case.
+  int Open(const std::string& path, RunLog& log, int readFd = -1);
 
   // A pair on bytes in memory (reader on `bytes`, a memory writer): nothing
   // is renamed, saved or deleted.
@@ -61,6 +66,8 @@ class FilePair {
   std::unique_ptr<TTextStream> reader_;
   std::unique_ptr<TTextStream> writer_;
   RunLog* log_ = nullptr;
+  // The user's file as it was opened: the new file gets its owner and bits.
+  struct stat original_ {};
 };
 
 }  // namespace kv

@@ -59,8 +59,14 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     candidates.push_back({(fs::path(dir) / name).lexically_normal(), false});
   }
   candidates.push_back({fs::path(name).lexically_normal(), false});
-  // Exact names first everywhere: looking through directories costs.
-  for (const Candidate& c : candidates) {
+  // Exact names first everywhere: looking through directories costs. A place
+  // named twice gives the same answer twice: only its first naming is asked.
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Candidate& c = candidates[i];
+    const auto same = [&](const Candidate& earlier) { return earlier.path == c.path; };
+    if (std::any_of(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(i), same)) {
+      continue;
+    }
     if (IsRegularFile(c.path)) {
       shortLog = c.own;
       return c.path.string();

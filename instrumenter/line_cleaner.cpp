@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "common/ascii_text.h"
 #include "instrumenter/conditional_evaluator.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KV_LINE_CLEANER_SSE2 1
+#else
+#define KV_LINE_CLEANER_SSE2 0
+#endif
 
 namespace kv {
 namespace {
@@ -63,23 +71,82 @@ bool MentionsTThread(std::string_view w) {
   return false;
 }
 
-// Copies `line` into `cleaned` with tabs as blanks, and tells in one pass over
-// the bytes whether the line needs the character scan. When it does not, also
-// tells whether it mentions TTHREAD.
-bool CopyAndLook(std::string_view line, std::string& cleaned, bool lookForThread,
-                 bool& threadSeen) {
-  cleaned.assign(line.data(), line.size());
+// What one pass over a line's bytes tells.
+struct LineLook {
+  // A comment, literal or directive may start: the line needs the character scan.
+  bool needsScan = false;
+  // Two T's in a row (any case): only then can the line mention TTHREAD.
+  bool mayMentionThread = false;
+  bool tabs = false;
+};
+
+#if KV_LINE_CLEANER_SSE2
+// The look sixteen bytes at a time. Each chunk is also loaded one byte
+// earlier, so a pair is two masks side by side, whatever chunk it falls in.
+// The last chunk overlaps the one before (what is found twice counts once); a
+// line shorter than a chunk goes through a zero-padded one (a zero byte
+// matches nothing).
+LineLook Look(std::string_view bytes) {
+  const __m128i paren = _mm_set1_epi8('('), star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/'),
+                lowerT = _mm_set1_epi8('t'), caseBit = _mm_set1_epi8(0x20),
+                brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\''), tab = _mm_set1_epi8('\t');
+  __m128i scan = _mm_setzero_si128(), tabs = _mm_setzero_si128(), tPairs = _mm_setzero_si128();
+  auto chunk = [&](__m128i v, __m128i before) {
+    const __m128i isSlash = _mm_cmpeq_epi8(v, slash);
+    const __m128i opens = _mm_or_si128(_mm_cmpeq_epi8(v, brace), _mm_cmpeq_epi8(v, quote));
+    const __m128i comments =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(before, paren), _mm_cmpeq_epi8(v, star)),
+                     _mm_and_si128(_mm_cmpeq_epi8(before, slash), isSlash));
+    scan = _mm_or_si128(scan, _mm_or_si128(opens, comments));
+    tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(v, tab));
+    tPairs = _mm_or_si128(tPairs, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(before, caseBit), lowerT),
+                                                _mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerT)));
+  };
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  const char* d = bytes.data();
+  const std::size_t n = bytes.size();
+  if (n >= 16) {
+    const __m128i first = load(d);
+    chunk(first, _mm_slli_si128(first, 1));
+    std::size_t i = 16;
+    for (; i + 16 <= n; i += 16) chunk(load(d + i), load(d + i - 1));
+    if (i < n) chunk(load(d + n - 16), load(d + n - 17));
+  } else if (n > 0) {
+    char padded[17] = {};
+    std::memcpy(padded + 1, d, n);
+    chunk(load(padded + 1), load(padded));
+  }
+  LineLook look;
+  look.needsScan = _mm_movemask_epi8(scan) != 0;
+  look.mayMentionThread = _mm_movemask_epi8(tPairs) != 0;
+  look.tabs = _mm_movemask_epi8(tabs) != 0;
+  return look;
+}
+#else
+// The classes seen in `bytes` and the pairs among them (see the enum).
+LineLook Look(std::string_view bytes) {
   unsigned seen = 0, pairs = 0, previous = 0;
-  for (char c : cleaned) {
+  for (char c : bytes) {
     const unsigned cls = ClassOf(c);
     seen |= cls;
     pairs |= (previous << 4) & cls;
     previous = cls;
   }
-  if (seen & kTab) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
-  const bool needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
-  if (!needsScan && lookForThread && (pairs & kTSecond)) threadSeen = MentionsTThread(cleaned);
-  return needsScan;
+  LineLook look;
+  look.needsScan = (seen & kBraceOrQuote) || (pairs & (kStarSecond | kSlashSecond));
+  look.mayMentionThread = (pairs & kTSecond) != 0;
+  look.tabs = (seen & kTab) != 0;
+  return look;
+}
+#endif
+
+// Copies `line` into `cleaned` with tabs as blanks, and looks at its bytes in
+// the same go.
+LineLook CopyAndLook(std::string_view line, std::string& cleaned) {
+  cleaned.assign(line.data(), line.size());
+  const LineLook look = Look(line);
+  if (look.tabs) std::replace(cleaned.begin(), cleaned.end(), '\t', ' ');
+  return look;
 }
 
 // An include directive counts only on a line without "=" or ";": inside a
@@ -121,6 +188,32 @@ class LineCleaner::LineScan {
 
   void Blank(std::size_t from, std::size_t to) {
     if (to > from) std::memset(w_ + from, ' ', to - from);
+  }
+
+  // The first byte at or after `from` that may open a comment, literal or
+  // directive, or Size().
+  std::size_t NextMayOpen(std::size_t from) const {
+    std::size_t i = from;
+#if KV_LINE_CLEANER_SSE2
+    const __m128i paren = _mm_set1_epi8('('), slash = _mm_set1_epi8('/'),
+                  brace = _mm_set1_epi8('{'), quote = _mm_set1_epi8('\'');
+    auto openers = [&](std::size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w_ + at));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, slash)),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, brace), _mm_cmpeq_epi8(v, quote)))));
+    };
+    for (; i + 16 <= n_; i += 16) {
+      if (const unsigned m = openers(i)) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+    if (i < n_ && n_ >= 16) {
+      // The last sixteen bytes, without those before `i`.
+      const unsigned m = openers(n_ - 16) >> (i - (n_ - 16));
+      return m ? i + static_cast<std::size_t>(std::countr_zero(m)) : n_;
+    }
+#endif
+    while (i < n_ && !(ClassOf(w_[i]) & kMayOpen)) ++i;
+    return i;
   }
 
   std::size_t Find(std::size_t from, char c) const {
@@ -166,21 +259,19 @@ void LineCleaner::StartFile() {
 
 std::size_t LineCleaner::CleanFull(std::string_view line, ConditionalEvaluator& evaluator,
                                    std::string& cleaned) {
-  bool threadSeen = false;
-  const bool needsScan = CopyAndLook(line, cleaned, !threadsUsed_, threadSeen);
-  if (!needsScan && !inBrace_ && !inParen_ && evaluator.Depth() == 0) {
-    threadsUsed_ = threadsUsed_ || threadSeen;
-    return npos;
+  const LineLook look = CopyAndLook(line, cleaned);
+  std::size_t include = npos;
+  if (look.needsScan || inBrace_ || inParen_ || evaluator.Depth() != 0) {
+    include = ApplyIncludeRule(line, Scan(cleaned, &evaluator));
   }
-  const std::size_t include = ApplyIncludeRule(line, Scan(cleaned, &evaluator));
-  if (!threadsUsed_ && MentionsTThread(cleaned)) threadsUsed_ = true;
+  // Blanking never makes a "TT" pair, so a line without one is not searched.
+  if (!threadsUsed_ && look.mayMentionThread && MentionsTThread(cleaned)) threadsUsed_ = true;
   return include;
 }
 
 std::size_t LineCleaner::CleanPlain(std::string_view line, std::string& cleaned) {
-  bool threadSeen = false;
-  const bool needsScan = CopyAndLook(line, cleaned, false, threadSeen);
-  if (!needsScan && !inBrace_ && !inParen_) return npos;
+  const LineLook look = CopyAndLook(line, cleaned);
+  if (!look.needsScan && !inBrace_ && !inParen_) return npos;
   return ApplyIncludeRule(line, Scan(cleaned, nullptr));
 }
 
@@ -210,7 +301,7 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       // Only directives survive in text the compiler skips.
       std::size_t q = p;
       while (q < n) {
-        while (q < n && !(ClassOf(scan.At(q)) & kMayOpen)) ++q;
+        q = scan.NextMayOpen(q);
         if (q >= n || scan.DirectiveAt(q) || scan.Pair(q, '/', '/')) break;
         ++q;
       }
@@ -240,7 +331,7 @@ std::size_t LineCleaner::Scan(std::string& cleaned, ConditionalEvaluator* evalua
       inString = false;
       p = close == npos ? n : close + 1;
     } else {
-      while (p < n && !(ClassOf(scan.At(p)) & kMayOpen)) ++p;
+      p = scan.NextMayOpen(p);
       if (p >= n) break;
       const char c = scan.At(p);
       const char next = scan.At(p + 1);

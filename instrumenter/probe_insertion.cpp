@@ -179,8 +179,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
   Line line;
   while (ReadLineCleaned(line)) {
     if (blocksAllowed && line.raw.find("//") != npos) {
-      const std::string upperRaw = ToUpperAscii(line.raw);
-      if (upperRaw.find("//PROFILE-BEGIN") != npos) {
+      if (ContainsIgnoringAsciiCase(line.raw, "//PROFILE-BEGIN")) {
         if (openCount_ + 1 > kMaxRoutineLevel) {
           Abort("*** " + Localised(run_text::kBlocksTooDeep) + " " + std::to_string(kMaxRoutineLevel + 1) +
                 " " + Localised(run_text::kLevelsIn) + " " + source_.Current().fileName + ": " +
@@ -200,7 +199,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         Insert(EntryProbeFor(block.number, listed.hasClass, false, LevelTrace(block, " - Start")));
         continue;
       }
-      if (openBlocks_ > 0 && upperRaw.find("//PROFILE-END") != npos) {
+      if (openBlocks_ > 0 && ContainsIgnoringAsciiCase(line.raw, "//PROFILE-END")) {
         --openBlocks_;
         Write(line.raw);
         Insert(ExitProbeFor(stack_[openCount_].number, false, LevelTrace(stack_[openCount_], " - End")));
@@ -216,7 +215,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
     if (SkipTypeDeclaration(line) == 1) continue;
     if (line.cleaned.size() > 2) {
       if (substitutions && WrapRunCall(line)) continue;
-      CountBlocks(line.upper, true);
+      CountBlocks(line, true);
       // Not on the routine's final line: the profiled copy of the line would
       // carry the final end in front of the exit probe.
       if (substitutions && blockDepth_ > 0) SubstituteCalls(line);

@@ -49,10 +49,11 @@ bool FileInstrumenter::DeclaresWithoutBody(const std::string& upper) const {
 int FileInstrumenter::HeadingTest(const Line& line) {
   if (line.cleaned.size() < 8) return 0;
   std::size_t k = npos, keywordLength = 0;
-  for (std::string_view keyword : {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"}) {
-    k = FindKeyword(line.upper, keyword, SearchStyle::Plain, BoundaryRule::I);
+  static constexpr Keyword kHeadings[] = {"FUNCTION", "PROCEDURE", "CONSTRUCTOR", "DESTRUCTOR"};
+  for (const Keyword& keyword : kHeadings) {
+    k = FindKeyword(line.upper, line.letters, keyword, SearchStyle::Plain, BoundaryRule::I);
     if (k != npos) {
-      keywordLength = keyword.size();
+      keywordLength = keyword.text.size();
       break;
     }
   }
@@ -125,7 +126,7 @@ int FileInstrumenter::HeadingTest(const Line& line) {
 
 int FileInstrumenter::HeadingBody(const Line& line) {
   const int before = blockDepth_;
-  if (!CountBlocks(line.upper, true)) {
+  if (!CountBlocks(line, true)) {
     Write(line.raw);
     return 1;
   }
@@ -158,10 +159,10 @@ int FileInstrumenter::FindNextRoutine(bool program) {
     // Post mortem always probes the sections.
     if ((options_.initializationFinalization || options_.postMortem) &&
         evaluator_.Depth() == routineSearchDepth_) {
-      const bool init = FindKeyword(line.upper, "INITIALIZATION", SearchStyle::Plain,
+      const bool init = FindKeyword(line.upper, line.letters, "INITIALIZATION", SearchStyle::Plain,
                                     BoundaryRule::B) != npos;
-      if (init || FindKeyword(line.upper, "FINALIZATION", SearchStyle::Plain, BoundaryRule::B) !=
-                      npos) {
+      if (init || FindKeyword(line.upper, line.letters, "FINALIZATION", SearchStyle::Plain,
+                              BoundaryRule::B) != npos) {
         const int sectionLine = LineCounter();
         Write(line.raw);
         if (init) InitializationPass(sectionLine);
@@ -212,7 +213,7 @@ int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
       }
       assembler = true;
     }
-    if (line.cleaned.size() >= 3 && CountBlocks(line.upper, !assembler)) {
+    if (line.cleaned.size() >= 3 && CountBlocks(line, !assembler)) {
       if (blockDepth_ <= 0) {
         // A body that opens and closes on this line.
         blockDepth_ = 0;
@@ -228,34 +229,41 @@ int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
 }
 
 bool FileInstrumenter::AsmBodyTest(const Line& line) {
-  const std::size_t p = FindKeyword(line.upper, "ASM", SearchStyle::Word, BoundaryRule::C);
+  const std::size_t p = FindKeyword(line.upper, line.letters, "ASM", SearchStyle::Word, BoundaryRule::C);
   if (p == npos) return false;
-  const std::size_t b = FindKeyword(line.upper, "BEGIN", SearchStyle::Plain, BoundaryRule::C);
+  const std::size_t b =
+      FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Plain, BoundaryRule::C);
   if (b != npos && b < p) return false;
   asmPos_ = p;
   if (options_.assembler) return true;
   // Without the option the assembler body is copied as it is.
   Write(line.raw);
-  if (FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) {
+  if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H,
+                  kEveryOccurrence) != npos) {
     return true;
   }
   Line next;
   while (NextLine(next)) {
     Write(next.raw);
     if (next.cleaned.size() >= 3 &&
-        FindKeyword(next.upper, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) {
+        FindKeyword(next.upper, next.letters, "END", SearchStyle::Word, BoundaryRule::H,
+                    kEveryOccurrence) != npos) {
       break;
     }
   }
   return true;
 }
 
-bool FileInstrumenter::StartsStructuredType(const std::string& u) const {
-  if (FindKeyword(u, "RECORD", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos) {
-    return true;
-  }
+bool FileInstrumenter::StartsStructuredType(const Line& line) const {
+  return FindKeyword(line.upper, line.letters, "RECORD", SearchStyle::Word, BoundaryRule::E,
+                     kEveryOccurrence) != npos ||
+         StartsTypeOtherThanRecord(line);
+}
+
+bool FileInstrumenter::StartsTypeOtherThanRecord(const Line& line) const {
+  const std::string& u = line.upper;
   const std::size_t object =
-      FindKeyword(u, "OBJECT", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence);
+      FindKeyword(u, line.letters, "OBJECT", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence);
   if (object != npos) {
     // "procedure ... of object" is a method pointer type, not an object type.
     std::string_view before = TrimBlanks(std::string_view(u).substr(0, object));
@@ -264,16 +272,19 @@ bool FileInstrumenter::StartsStructuredType(const std::string& u) const {
       return true;
     }
   }
-  return FindKeyword(u, "INTERFACE", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos ||
-         FindKeyword(u, "CLASS", SearchStyle::Plain, BoundaryRule::D, kEveryOccurrence) != npos;
+  return FindKeyword(u, line.letters, "INTERFACE", SearchStyle::Word, BoundaryRule::E,
+                     kEveryOccurrence) != npos ||
+         FindKeyword(u, line.letters, "CLASS", SearchStyle::Plain, BoundaryRule::D,
+                     kEveryOccurrence) != npos;
 }
 
 int FileInstrumenter::SkipTypeDeclaration(Line& line) {
   const bool isRecord =
-      FindKeyword(line.upper, "RECORD", SearchStyle::Word, BoundaryRule::E, kEveryOccurrence) != npos;
+      FindKeyword(line.upper, line.letters, "RECORD", SearchStyle::Word, BoundaryRule::E,
+                  kEveryOccurrence) != npos;
   if (!isRecord) {
     const std::string& u = line.upper;
-    if (!StartsStructuredType(u)) return 0;
+    if (!StartsTypeOtherThanRecord(line)) return 0;
     const bool hasSemicolon = u.find(';') != npos;
     if (HasWord(u, "OF") && hasSemicolon) return 0;  // class reference type
     if (u.find('(') != npos && u.find(')') != npos && hasSemicolon) return 0;
@@ -286,7 +297,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
         if (!NextLine(line)) return 1;
       }
       if (openCount_ > 0 &&
-          FindKeyword(line.upper, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+          FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
         return 0;
       }
       const std::size_t semi = line.upper.find(';');
@@ -294,33 +305,45 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
     }
   }
   Write(line.raw);
-  if (FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) return 1;
+  if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
+    return 1;
+  }
   while (NextLine(line)) {
-    if (StartsStructuredType(line.upper)) {
+    if (StartsStructuredType(line)) {
       if (SkipTypeDeclaration(line) == 1) continue;
     }
     if (openCount_ > 0 &&
-        FindKeyword(line.upper, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
+        FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
       return 0;
     }
     Write(line.raw);
     if (line.cleaned.size() > 2 &&
-        FindKeyword(line.upper, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
+        FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
       return 1;
     }
   }
   return 1;
 }
 
-bool FileInstrumenter::CountBlocks(const std::string& upper, bool countBegin) {
-  std::string work = upper;
+bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
+  // Keywords the line cannot hold are not looked for (blanking below only
+  // takes letters away, so the line's mask stays good for the work copy).
+  const LetterMask& letters = line.letters;
+  std::string& work = blockWork_;
+  bool copied = false;
   int delta = 0;
   bool found = false;
   std::size_t firstBegin = npos, firstAsm = npos, lastEnd = npos;
   // Each occurrence found is blanked and the search repeated; a first
   // occurrence failing its rule gets one more search when enough text follows.
-  auto scan = [&](std::string_view keyword, BoundaryRule rule, std::size_t retryIfFollowing,
+  auto scan = [&](const Keyword& block, BoundaryRule rule, std::size_t retryIfFollowing,
                   int sign, std::size_t* first, std::size_t* last) {
+    if (!letters.MayHold(block.letters)) return;
+    const std::string_view keyword = block.text;
+    if (!copied) {
+      work.assign(line.upper);
+      copied = true;
+    }
     for (;;) {
       std::size_t p = FindKeyword(work, keyword, SearchStyle::Word);
       if (p == npos) return;

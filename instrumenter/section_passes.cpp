@@ -39,7 +39,7 @@ FileInstrumenter::FirstLineClass FileInstrumenter::ClassifyFirstLine(Line& line)
     break;
   }
   if (HoldsFinalization(line.upper)) return FirstLineClass::F;
-  if (line.cleaned.size() < 3 || !CountBlocks(line.upper, true)) return FirstLineClass::S;
+  if (line.cleaned.size() < 3 || !CountBlocks(line, true)) return FirstLineClass::S;
   if (blockDepth_ < 0) return FirstLineClass::E;
   if (blockDepth_ == 0) return FirstLineClass::Z;
   const std::size_t b = firstBeginPos_;
@@ -143,7 +143,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
       return;
     }
     if (line.cleaned.size() > 2) {
-      CountBlocks(line.upper, true);
+      CountBlocks(line, true);
       if (blockDepth_ <= 0) {
         const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End"));
         WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr, false);

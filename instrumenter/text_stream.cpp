@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/line_split.h"
 #include "common/whole_file.h"
 #include "instrumenter/utf16_text.h"
 
@@ -115,16 +116,9 @@ void TTextStream::ReadLn(std::string& line) {
 }
 
 void TTextStream::ReadBytesLine(std::string& line) {
-  std::size_t start = static_cast<std::size_t>(MyPosition);
-  std::size_t end = start;
-  while (end < data_.size() && data_[end] != '\n' && data_[end] != '\r') ++end;
-  line.assign(data_, start, end - start);
-  std::size_t next = end;
-  if (next < data_.size()) {
-    // CR LF is one line end; a lone CR or LF is one too.
-    next += (data_[next] == '\r' && next + 1 < data_.size() && data_[next + 1] == '\n') ? 2 : 1;
-  }
-  MyPosition = static_cast<std::int64_t>(next);
+  std::size_t pos = static_cast<std::size_t>(MyPosition);
+  line.assign(NextLine(data_, pos));
+  MyPosition = static_cast<std::int64_t>(pos);
 }
 
 void TTextStream::ReadUtf16Line(std::string& line) {
@@ -174,18 +168,25 @@ void TTextStream::CopyEncodingFrom(const TTextStream& reader) {
   EndeKorrektur = reader.EndeKorrektur;
 }
 
-std::string TTextStream::Bytes() const {
+std::string TTextStream::Bytes() const { return std::string(SavedBytes()); }
+
+std::string_view TTextStream::SavedBytes() const {
   if (MyFileMode == kReaderMode) return data_;
-  std::string bytes;
   // A file that held only its mark keeps it, though no line was written.
-  if (HasHeader && !Geschrieben) bytes = Header;
-  bytes += data_;
-  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.erase(bytes.size() - LineEndSize());
+  if (!Geschrieben) return HasHeader ? std::string_view(Header) : std::string_view();
+  std::string_view bytes = data_;
+  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.remove_suffix(LineEndSize());
   return bytes;
 }
 
 int TTextStream::Save() {
-  int err = inMemory_ ? 0 : WriteWholeFile(DateiName, Bytes());
+  int err = inMemory_ ? 0 : WriteWholeFile(DateiName, SavedBytes());
+  if (err == 0) saved_ = true;
+  return err;
+}
+
+int TTextStream::SaveLike(const struct stat& like) {
+  int err = inMemory_ ? 0 : WriteWholeFileLike(DateiName, SavedBytes(), like);
   if (err == 0) saved_ = true;
   return err;
 }

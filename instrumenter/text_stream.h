@@ -9,6 +9,8 @@
 //                       UTF-16 LE, so the file round-trips exactly
 //   UTF-16 BE mark      refused: IOResult 1006
 // Lines end at CR LF, a lone CR or a lone LF; written lines end with CR LF.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +59,9 @@ class TTextStream {
   // WriteStr, then CR LF.
   void WriteStrLF(std::string_view line);
 
+  // Room for `bytes` of text, so a writer does not grow step by step.
+  void Reserve(std::size_t bytes) { data_.reserve(bytes); }
+
   // Gives this writer the encoding, mark and final-line-break state of the
   // reader whose file it replaces.
   void CopyEncodingFrom(const TTextStream& reader);
@@ -68,6 +73,9 @@ class TTextStream {
   // Stores Bytes() in DateiName (whole, through a temporary file). Returns 0
   // or the errno value of the failure.
   int Save();
+  // Save for a file that replaces `like`: the new file gets its owner (where
+  // permitted) and permission bits.
+  int SaveLike(const struct stat& like);
   // The destructor will not save: the new text is dropped.
   void Discard() { discarded_ = true; }
 
@@ -91,6 +99,8 @@ class TTextStream {
   void Load(std::string bytes);
   std::size_t HeaderSize() const;
   std::size_t LineEndSize() const { return IsUniCode ? 4 : 2; }
+  // What Bytes() holds, without a copy.
+  std::string_view SavedBytes() const;
   void ReadBytesLine(std::string& line);
   void ReadUtf16Line(std::string& line);
 

@@ -210,7 +210,8 @@ int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {
     if (haveLine) line = std::move(*first);
     else if (!NextLine(line)) return 0;
     Write(line.raw);
-    if (FindKeyword(line.upper, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) != npos) {
+    if (FindKeyword(line.upper, line.letters, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) !=
+        npos) {
       sectionFlag_ = true;
       return 1;
     }
@@ -359,7 +360,10 @@ int FileInstrumenter::EditRequiresClause() {
 }
 
 bool FileInstrumenter::WrapRunCall(const Line& line) {
-  if (line.upper.find("APPLICATION.RUN") == npos && line.upper.find("GUITESTRUNNER.RUN") == npos) {
+  auto holds = [&](const Keyword& call) {
+    return line.letters.MayHold(call.letters) && line.upper.find(call.text) != npos;
+  };
+  if (!holds("APPLICATION.RUN") && !holds("GUITESTRUNNER.RUN")) {
     return false;
   }
   Insert("{$IFDEF PROFILE} BEGIN " + names_.onlinePrefix + ".ProfOnlineOperation; {$ENDIF}");
@@ -371,7 +375,7 @@ bool FileInstrumenter::WrapRunCall(const Line& line) {
 
 bool FileInstrumenter::SubstituteCalls(Line& line) {
   struct Substitution {
-    std::string_view name;
+    Keyword name;
     BoundaryRule rule;
     std::string_view replacement;  // empty: the name as written, qualified
   };
@@ -384,10 +388,10 @@ bool FileInstrumenter::SubstituteCalls(Line& line) {
       {"MESSAGEDLG", BoundaryRule::F, ""},
   };
   for (const Substitution& s : kTable) {
-    const std::size_t d = FindKeyword(line.upper, s.name, SearchStyle::Word);
+    const std::size_t d = FindKeyword(line.upper, line.letters, s.name, SearchStyle::Word);
     if (d == npos) continue;
-    if (!BoundaryOk(line.upper, d, s.name.size(), s.rule)) return false;
-    const std::size_t n = s.name.size();
+    if (!BoundaryOk(line.upper, d, s.name.text.size(), s.rule)) return false;
+    const std::size_t n = s.name.text.size();
     const std::string& raw = line.raw;
     const std::size_t q = OpenCommentAfter(raw, d + n);
     const std::string replacement =

@@ -15,10 +15,11 @@ std::vector<std::string> SplitAll(std::string_view data) {
   return lines;
 }
 
-// Lines around the search's chunk size, each kind of line end, and a CR LF
-// whose two bytes fall on both sides of a chunk border.
+// Lines around the search's chunk sizes (16 and 512 bytes), each kind of
+// line end, and a CR LF whose two bytes fall on both sides of a chunk border.
 TEST(LineSplitTest, LongLinesAndEveryLineEndAcrossChunkBorders) {
-  for (std::size_t length : {0u, 1u, 510u, 511u, 512u, 513u, 1023u, 1024u, 1500u}) {
+  for (std::size_t length : {0u, 1u, 2u, 5u, 6u, 7u, 12u, 13u, 14u, 15u, 16u, 17u, 29u, 30u, 31u, 32u,
+                             33u, 510u, 511u, 512u, 513u, 1023u, 1024u, 1500u}) {
     for (std::string end : {"\r\n", "\r", "\n"}) {
       const std::string a(length, 'a'), b(length + 3, 'b');
       const std::string data = a + end + b + end + "c";

@@ -56,6 +56,26 @@ TEST_F(FilePairTest, RewritesThroughTheBackupAndKeepsTheNewFile) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+// The bits come from the file as it was opened; a pair handed on by
+// assignment (as the include levels do) carries them along.
+TEST_F(FilePairTest, ThePermissionBitsFollowAPairMovedByAssignment) {
+  for (mode_t mode : {0640u, 0604u, 04750u}) {
+    SCOPED_TRACE(mode);
+    const std::string path = Put("m.pas", "x;\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    FilePair opened;
+    ASSERT_EQ(opened.Open(path, log_), 0);
+    FilePair held;
+    held = std::move(opened);
+    held.Writer().WriteStrLF("y;");
+    ASSERT_EQ(held.Close(true), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(Contents(path), "y;\r\n");
+  }
+}
+
 TEST_F(FilePairTest, AnExistingBackupIsNeverOverwritten) {
   const std::string path = Put("u.pas", "unit u;\r\n");
   Put("u.pas_SAV", "older backup\r\n");

@@ -95,6 +95,15 @@ TEST_F(InstrumentFileTest, UnreadableFileIsReportedAndKept) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.pas", "three.pas"}));
 }
 
+// A FIFO named like a unit: refused at once (not waited on for a writer) and left in place.
+TEST_F(InstrumentFileTest, AFifoIsRefusedWithoutWaiting) {
+  const std::string path = PathOf("pipe.pas");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  EXPECT_LT(Instrument(path), 0);
+  EXPECT_EQ(log_.lines.back(), "*** File " + path + " can not be opened");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"pipe.pas"});
+}
+
 TEST_F(InstrumentFileTest, MissingFileIsReported) {
   EXPECT_LT(Instrument(PathOf("absent.pas")), 0);
   EXPECT_EQ(log_.ErrorCount(), 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace kv {
 namespace {
 
@@ -94,6 +97,39 @@ TEST(KeywordSearch, TriesBoundHowManyOccurrencesAreChecked) {
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 1), npos);
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 2), 7u);
   EXPECT_EQ(FindKeyword(text, "END", SearchStyle::Plain, BoundaryRule::H, 2, 1), 7u);
+}
+
+// The mask may only rule out what is not there: with it a search finds
+// exactly what it finds without it.
+TEST(KeywordSearch, ALetterMaskNeverHidesAKeyword) {
+  std::mt19937 random(11);
+  const std::string_view bytes = "ENDBGIRCOendbgirco ;(){_\t\x80\xff";
+  static constexpr Keyword keywords[] = {"END", "BEGIN", "RECORD", "OBJECT", "APPLICATION.RUN", "E"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    const LetterMask mask(text);
+    for (const Keyword& keyword : keywords) {
+      ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Word),
+                FindKeyword(text, keyword.text, SearchStyle::Word))
+          << text << " / " << keyword.text;
+      ASSERT_EQ(FindKeyword(text, mask, keyword, SearchStyle::Plain, BoundaryRule::H, 3),
+                FindKeyword(text, keyword.text, SearchStyle::Plain, BoundaryRule::H, 3))
+          << text << " / " << keyword.text;
+    }
+  }
+  // Letters match in either case; a mask never built rules nothing out.
+  constexpr Keyword record = "RECORD";
+  EXPECT_TRUE(LetterMask("x := record").MayHold(record.letters));
+  EXPECT_FALSE(LetterMask("x := recor").MayHold(record.letters));
+  EXPECT_TRUE(LetterMask("").MayHold(LetterMask::LettersOf(".;")));
+  EXPECT_FALSE(LetterMask("").MayHold(LetterMask::LettersOf("E")));
+  EXPECT_TRUE(LetterMask().MayHold(LetterMask::LettersOf("ANYTHING")));
+  // Runs of blanks are stepped over; the letters between and after them count.
+  for (std::size_t blanks = 0; blanks < 20; ++blanks) {
+    const std::string indented = std::string(blanks, ' ') + "rec" + std::string(8, ' ') + "ord";
+    EXPECT_TRUE(LetterMask(indented).MayHold(record.letters)) << blanks;
+  }
 }
 
 }  // namespace

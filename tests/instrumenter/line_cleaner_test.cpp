@@ -326,6 +326,40 @@ TEST(LineCleaner, DeepNestingAndManyDefinesKeepTheStackBalanced) {
   EXPECT_EQ(defined.cleaned.back(), B(11) + "a;" + B(8));
 }
 
+// The first look at a line goes over it in chunks: an opener, a tab or a
+// "TT" must be seen wherever it stands, also split over two chunks.
+TEST(LineCleaner, OpenersAreSeenAtEveryPositionOfALongLine) {
+  struct Opener {
+    std::string text;
+    std::string cleaned;  // of the opener and the rest after it
+  };
+  // Near the line's end, and with text enough after it for a whole chunk more.
+  for (const std::string rest : {" c;"s, " c;" + B(30)}) {
+    const Opener openers[] = {{"//", B(2 + rest.size())},
+                              {"(*", B(2 + rest.size())},
+                              {"{", B(1 + rest.size())},
+                              {"'", "'" + B(rest.size())},
+                              {"\t", " " + rest}};
+    for (std::size_t at = 0; at < 50; ++at) {
+      const std::string code(at, 'x');
+      for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.text + " at " + std::to_string(at) + " of " +
+                     std::to_string(at + opener.text.size() + rest.size()));
+        EXPECT_EQ(CleanFile({code + opener.text + rest}, "").cleaned[0], code + opener.cleaned);
+      }
+      SCOPED_TRACE(at);
+      // In skipped text only a directive counts, wherever it stands.
+      EXPECT_EQ(CleanFile({"{$IFDEF NOPE}", code + "{$ENDIF}" + rest}, "").cleaned[1],
+                B(at + 8) + rest);
+      // Scanning goes on after an opener closed on the line.
+      EXPECT_EQ(CleanFile({"{c}" + code + "(*" + rest}, "").cleaned[0], B(3 + at + 2 + rest.size()).replace(3, at, code));
+      EXPECT_TRUE(CleanFile({code + "TThread.Create;" + rest}, "").threads);
+      EXPECT_TRUE(CleanFile({code + "tthread; { c }" + rest}, "").threads);
+      EXPECT_FALSE(CleanFile({code + "T Thread.Create; Tx" + rest}, "").threads);
+    }
+  }
+}
+
 // Cleans `line` with both cleaners in a file already inside a brace comment,
 // an active and an inactive region, and checks that nothing changes its length.
 void ExpectSameLength(const std::string& line) {
