@@ -334,7 +334,7 @@ TEST(LineCleaner, OpenersAreSeenAtEveryPositionOfALongLine) {
     std::string cleaned;  // of the opener and the rest after it
   };
   // Near the line's end, and with text enough after it for a whole chunk more.
-  for (const std::string rest : {" c;"s, " c;" + B(30)}) {
+  for (const std::string& rest : {" c;"s, " c;" + B(30)}) {
     const Opener openers[] = {{"//", B(2 + rest.size())},
                               {"(*", B(2 + rest.size())},
                               {"{", B(1 + rest.size())},
