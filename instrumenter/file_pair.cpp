@@ -81,15 +81,20 @@ int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
   log_ = &log;
   int fd = readFd;
   int err = 0;
+  std::string bytes;
   if (fd >= 0) {
     // The file renamed may not be the one opened: replaced since (an editor
     // saves through a new file). Then the new one is read.
-    struct stat renamed {};
-    if (::fstat(fd, &original_) != 0 || ::stat(backup_.c_str(), &renamed) != 0 ||
-        renamed.st_ino != original_.st_ino || renamed.st_dev != original_.st_dev) {
+    const struct stat& seen = source->status();
+    if (::stat(backup_.c_str(), &original_) != 0 || original_.st_ino != seen.st_ino ||
+        original_.st_dev != seen.st_dev) {
       ::close(fd);
       fd = -1;
-      source = nullptr;
+    } else if (original_.st_size == seen.st_size && SameTime(original_.st_mtim, seen.st_mtim)) {
+      bytes = std::move(source->head());
+    } else if (::lseek(fd, 0, SEEK_SET) != 0) {
+      // Written to since it was first read: the whole text is read afresh.
+      err = errno;
     }
   }
   if (fd < 0) {
@@ -98,16 +103,6 @@ int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
     if (err == 0 && ::fstat(fd, &original_) != 0) err = errno;
   }
   if (err == 0 && S_ISDIR(original_.st_mode)) err = EISDIR;
-  std::string bytes;
-  if (source != nullptr && err == 0) {
-    const struct stat& seen = source->status();
-    // Written to since it was first read: the whole text is read afresh.
-    if (original_.st_size == seen.st_size && SameTime(original_.st_mtim, seen.st_mtim)) {
-      bytes = std::move(source->head());
-    } else if (::lseek(fd, 0, SEEK_SET) != 0) {
-      err = errno;
-    }
-  }
   if (err == 0) {
     const std::size_t size = static_cast<std::size_t>(std::max<off_t>(original_.st_size, 0));
     err = ReadRestOfFd(fd, size > bytes.size() ? size - bytes.size() : 0, bytes);
