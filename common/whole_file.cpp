@@ -8,21 +8,25 @@
 
 namespace kv {
 
-int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out) {
-  out.clear();
-  out.reserve(expectedSize);
+int ReadRestOfFd(int fd, std::size_t expectedSize, std::string& out) {
+  out.reserve(out.size() + expectedSize);
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) return 0;
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      out.clear();
-      return err;
+      return errno;
     }
     out.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out) {
+  out.clear();
+  const int err = ReadRestOfFd(fd, expectedSize, out);
+  if (err != 0) out.clear();
+  return err;
 }
 
 int ReadWholeFile(const std::string& path, std::string& out) {

@@ -16,6 +16,11 @@ int ReadWholeFile(const std::string& path, std::string& out);
 // sizes the buffer. Returns 0 or the errno value of the failure.
 int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out);
 
+// Appends what is left of the open file `fd` to `out`; `expectedSize` (the
+// bytes still to come) only sizes the buffer. Returns 0 or the errno value of
+// the failure (`out` then holds an unknown part of the file).
+int ReadRestOfFd(int fd, std::size_t expectedSize, std::string& out);
+
 // Replaces (or creates) `path` with `data` through a temporary sibling and a
 // rename. Returns 0 or the errno value of the failure; on failure the old file,
 // if any, is untouched and no temporary file is left behind.

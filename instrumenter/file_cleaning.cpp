@@ -11,6 +11,7 @@
 #include "instrumenter/insertion_removal.h"
 #include "instrumenter/line_cleaner.h"
 #include "instrumenter/line_source.h"
+#include "instrumenter/opened_source.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
 
@@ -59,9 +60,14 @@ bool ReadClean(LineSource& source, IncludeFiles& includes, std::string& line, in
 
 }  // namespace
 
-int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log) {
+int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log,
+              OpenedSource* opened) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -(errno != 0 ? errno : EINVAL);
+  if (opened != nullptr) {
+    st = opened->status();
+  } else if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return -(errno != 0 ? errno : EINVAL);
+  }
   bool readOnlyRemoved = false;
   if ((st.st_mode & 0222) == 0) {
     if (!options.processWriteProtected) return kFileWriteProtected;
@@ -74,7 +80,7 @@ int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog&
   };
 
   FilePair files;
-  if (int rc = files.Open(path, log); rc != 0) {
+  if (int rc = files.Open(path, log, opened); rc != 0) {
     restoreReadOnly();
     if (rc == -TTextStream::kUtf16BigEndian || rc == -TTextStream::kUtf16OddLength) {
       return kFileRejectedEncoding;

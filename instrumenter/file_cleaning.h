@@ -7,6 +7,7 @@
 
 namespace kv {
 
+class OpenedSource;
 class RunLog;
 struct InstrumentOptions;
 
@@ -15,8 +16,11 @@ struct InstrumentOptions;
 // its first instrumentation (its TIME line counts the instrumentations, each
 // of which made it 2 seconds newer), and so does each include file by its own
 // TIME line. Returns kFileDone, kFileRejectedEncoding,
-// kFileWriteProtected or a negative errno-style code of the file pair.
-int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log);
+// kFileWriteProtected or a negative errno-style code of the file pair. With
+// `opened` the file as the caller already opened (and perhaps began to read)
+// it; its descriptor is used up.
+int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log,
+              OpenedSource* opened = nullptr);
 
 // The instrumentation count a TIME line of the header carries, or 0 when
 // `line` is none.

@@ -14,6 +14,7 @@
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"
 #include "instrumenter/line_source.h"
+#include "instrumenter/opened_source.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -293,32 +294,22 @@ void RestoreAttributes(const std::string& path, const FileAttributes& attributes
 }  // namespace
 
 int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
-                   InstrumentRun& run, RunLog& log) {
+                   InstrumentRun& run, RunLog& log, OpenedSource* opened) {
   // Opened once: the checks and the reading go through the same descriptor.
-  // Without blocking and without taking a terminal, so a FIFO or device named
-  // like a unit is refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  struct stat st {};
-  int openError = fd < 0 ? errno : 0;
-  if (openError == 0 && ::fstat(fd, &st) != 0) openError = errno;
-  if (openError == 0 && !S_ISREG(st.st_mode)) openError = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-  if (openError != 0) {
-    if (fd >= 0) ::close(fd);
-    log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " +
-                Localised(run_text::kCannotBeOpened));
-    return -openError;
+  OpenedSource own;
+  OpenedSource& source = opened != nullptr ? *opened : own;
+  if (opened == nullptr) {
+    if (const int openError = own.Open(path); openError != 0) {
+      log.AddLine("*** " + Localised(run_text::kFile) + " " + path + " " +
+                  Localised(run_text::kCannotBeOpened));
+      return -openError;
+    }
   }
+  const struct stat& st = source.status();
   FileAttributes attributes;
   if ((st.st_mode & 0222) == 0) {
-    if (!options.processWriteProtected) {
-      ::close(fd);
-      return kFileWriteProtected;
-    }
-    if (::fchmod(fd, st.st_mode | S_IWUSR) != 0) {
-      const int err = errno;
-      ::close(fd);
-      return -err;
-    }
+    if (!options.processWriteProtected) return kFileWriteProtected;
+    if (::fchmod(source.fd(), st.st_mode | S_IWUSR) != 0) return -errno;
     attributes.readOnlyRemoved = true;
   }
   if (options.keepFileDates) {
@@ -327,7 +318,7 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
   }
 
   FilePair files;
-  if (int rc = files.Open(path, log, fd); rc != 0) {
+  if (int rc = files.Open(path, log, &source); rc != 0) {
     RestoreAttributes(path, attributes, false);
     if (rc == -TTextStream::kUtf16BigEndian || rc == -TTextStream::kUtf16OddLength) {
       return kFileRejectedEncoding;

@@ -22,6 +22,7 @@ namespace kv {
 
 class IncludeFiles;
 class LineSource;
+class OpenedSource;
 class RunLog;
 
 enum class FileKind { Unit, Program, Package };
@@ -46,9 +47,11 @@ inline constexpr int kFileNumberLimit = 1011;
 
 // Rewrites `path` in place through its backup name and appends the
 // procedure-list entries of its routines to run.list. Returns one of the
-// results above or a negative errno-style code of the file pair.
+// results above or a negative errno-style code of the file pair. With
+// `opened` the file as the caller already opened (and perhaps began to read)
+// it; its descriptor is used up.
 int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOptions& options,
-                   InstrumentRun& run, RunLog& log);
+                   InstrumentRun& run, RunLog& log, OpenedSource* opened = nullptr);
 
 class FileInstrumenter {
  public:

@@ -10,6 +10,7 @@
 
 #include "common/run_texts.h"
 #include "common/whole_file.h"
+#include "instrumenter/opened_source.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -58,8 +59,17 @@ FilePair::~FilePair() {
   if (IsOpen()) Close(false);
 }
 
-int FilePair::Open(const std::string& path, RunLog& log, int readFd) {
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
   if (IsOpen()) Close(false);
+  const int readFd = source != nullptr ? source->Release() : -1;
   std::string backup = BackupName(path);
   if (int err = RenameNoReplace(path, backup); err != 0) {
     if (readFd >= 0) ::close(readFd);
@@ -69,12 +79,34 @@ int FilePair::Open(const std::string& path, RunLog& log, int readFd) {
   path_ = path;
   backup_ = std::move(backup);
   log_ = &log;
-  const int fd = readFd >= 0 ? readFd : ::open(backup_.c_str(), O_RDONLY | O_CLOEXEC);
-  int err = fd < 0 ? errno : 0;
-  if (err == 0 && ::fstat(fd, &original_) != 0) err = errno;
-  if (err == 0 && S_ISDIR(original_.st_mode)) err = EISDIR;
+  int fd = readFd;
+  int err = 0;
   std::string bytes;
-  if (err == 0) err = ReadWholeFd(fd, static_cast<std::size_t>(std::max<off_t>(original_.st_size, 0)), bytes);
+  if (fd >= 0) {
+    // The file renamed may not be the one opened: replaced since (an editor
+    // saves through a new file). Then the new one is read.
+    const struct stat& seen = source->status();
+    if (::stat(backup_.c_str(), &original_) != 0 || original_.st_ino != seen.st_ino ||
+        original_.st_dev != seen.st_dev) {
+      ::close(fd);
+      fd = -1;
+    } else if (original_.st_size == seen.st_size && SameTime(original_.st_mtim, seen.st_mtim)) {
+      bytes = std::move(source->head());
+    } else if (::lseek(fd, 0, SEEK_SET) != 0) {
+      // Written to since it was first read: the whole text is read afresh.
+      err = errno;
+    }
+  }
+  if (fd < 0) {
+    fd = ::open(backup_.c_str(), O_RDONLY | O_CLOEXEC);
+    err = fd < 0 ? errno : 0;
+    if (err == 0 && ::fstat(fd, &original_) != 0) err = errno;
+  }
+  if (err == 0 && S_ISDIR(original_.st_mode)) err = EISDIR;
+  if (err == 0) {
+    const std::size_t size = static_cast<std::size_t>(std::max<off_t>(original_.st_size, 0));
+    err = ReadRestOfFd(fd, size > bytes.size() ? size - bytes.size() : 0, bytes);
+  }
   if (fd >= 0) ::close(fd);
   std::unique_ptr<TTextStream> reader;
   if (err == 0) {

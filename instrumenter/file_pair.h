@@ -13,6 +13,7 @@
 
 namespace kv {
 
+class OpenedSource;
 class RunLog;
 
 // path + "_SAV".
@@ -35,10 +36,11 @@ class FilePair {
   //     backup was renamed back.
   // Failures of renaming back are logged as "*** " lines. `log` must outlive
   // the open pair.
-  // With `readFd` a descriptor of `path` the caller has opened for reading:
-  // the text is read through it after the rename (the file is not looked up
-  // again). Open closes it in every case.
-  int Open(const std::string& path, RunLog& log, int readFd = -1);
+  // With `source` the file as the caller opened it: the text is read through
+  // its descriptor after the rename (the file is not looked up again), going
+  // on after the bytes it already read unless the file changed meanwhile.
+  // Open closes the descriptor in every case.
+  int Open(const std::string& path, RunLog& log, OpenedSource* source = nullptr);
 
   // A pair on bytes in memory (reader on `bytes`, a memory writer): nothing
   // is renamed, saved or deleted.

@@ -73,8 +73,9 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     }
   }
   // Windows finds "Shapes.INC" as "shapes.inc": the last component matched
-  // without regard to case (not in the working directory, which is not a
-  // place of the sources).
+  // without regard to case. The name as written is passed over, so a
+  // relative name meets the working directory only through its normalised
+  // form, the last place: after every place of the sources.
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     const fs::path& path = candidates[i].path;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");

@@ -16,6 +16,7 @@
 #include "instrumenter/file_cleaning.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/file_pair.h"
+#include "instrumenter/opened_source.h"
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
@@ -121,8 +122,8 @@ class Run {
   void HandleFiles(const std::string& directory, std::vector<std::string> names, bool extraFiles);
   // False when the run must end.
   bool HandleFile(const std::string& directory, const std::string& name, bool extraFile);
-  bool ProcessOneFile(const std::string& path, const std::string& name);
-  int InstrumentLibraryFile(const std::string& path);
+  bool ProcessOneFile(const std::string& path, const std::string& name, OpenedSource& source);
+  int InstrumentLibraryFile(const std::string& path, OpenedSource& source);
   void BuildExtraFiles();
   bool DirectoryTaken(const std::string& directory) const;
   void DeleteRequestedFiles();
@@ -406,24 +407,18 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     std::erase_if(extraFiles_, [&](const std::string& e) { return ToUpperAscii(e) == key; });
   }
 
-  // Read test: the first two lines.
+  // Read test: the first two lines. The file stays open for its processing.
   std::string first;
   std::string second;
-  std::uintmax_t size = 0;
-  {
-    std::error_code ec;
-    size = fs::file_size(path, ec);
-    TTextStream reader(path, TTextStream::kReaderMode);
-    if (ec || (reader.IOResult != 0 && reader.IOResult != TTextStream::kUtf16BigEndian)) {
-      End("*** " + Localised(run_text::kFile) + " " + name + " " + Localised(run_text::kCannotBeOpened));
-      log_.AddLine(status_);
-      return false;
-    }
-    if (reader.IOResult == 0) {
-      if (!reader.Eof()) reader.ReadLn(first);
-      if (!reader.Eof()) reader.ReadLn(second);
-    }
+  OpenedSource source;
+  int readError = source.Open(path);
+  if (readError == 0) readError = source.ReadFirstLines(first, second);
+  if (readError != 0 && readError != TTextStream::kUtf16BigEndian) {
+    End("*** " + Localised(run_text::kFile) + " " + name + " " + Localised(run_text::kCannotBeOpened));
+    log_.AddLine(status_);
+    return false;
   }
+  const auto size = static_cast<std::uintmax_t>(source.status().st_size);
   const bool diskSpace = DiskSpaceFor(directory, size, fileCount_);
   if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) return true;
   if (Cleaning()) {
@@ -440,21 +435,21 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     ShowMessageBox(Localised(run_text::kNoDiskSpaceBox), kButtonsOk, kIconError);
     return false;
   }
-  if (!ProcessOneFile(path, name)) return false;
+  if (!ProcessOneFile(path, name, source)) return false;
   if (fileCount_ == 1 && !Cleaning() && FileKindOf(path) == FileKind::Program) BuildExtraFiles();
   return true;
 }
 
 // Library files are numbered from the top down; a file whose numbers would
 // meet the project's is left as it was, its entries kept out of the list.
-int Run::InstrumentLibraryFile(const std::string& path) {
+int Run::InstrumentLibraryFile(const std::string& path, OpenedSource& source) {
   TUTF8Stream entries("", 2);
   TUTF8Stream* list = run_.list;
   run_.list = &entries;
   const int counterBefore = run_.routineCounter;
   const int countBefore = run_.instrumentedCount;
   const int linesBefore = run_.listLines;
-  int result = InstrumentFile(path, false, instrument_, run_, log_);
+  int result = InstrumentFile(path, false, instrument_, run_, log_, &source);
   run_.list = list;
   if (result == kFileDone && run_.routineCounter < projectLastNumber_) {
     run_.routineCounter = counterBefore;
@@ -466,16 +461,16 @@ int Run::InstrumentLibraryFile(const std::string& path) {
   return result;
 }
 
-bool Run::ProcessOneFile(const std::string& path, const std::string& name) {
+bool Run::ProcessOneFile(const std::string& path, const std::string& name, OpenedSource& source) {
   log_.AddFileName("   --- " + name);
   log_.ShowEnd();
   int result;
   if (Cleaning()) {
-    result = CleanFile(path, instrument_, log_);
+    result = CleanFile(path, instrument_, log_, &source);
   } else if (!run_.countingDown) {
-    result = InstrumentFile(path, fileCount_ == 1, instrument_, run_, log_);
+    result = InstrumentFile(path, fileCount_ == 1, instrument_, run_, log_, &source);
   } else {
-    result = InstrumentLibraryFile(path);
+    result = InstrumentLibraryFile(path, source);
   }
   switch (result) {
     case kFileDone:
