@@ -5,7 +5,7 @@
 set -euo pipefail
 cli=$1 demo=$2 work=$3
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_checks.sh"
 
 rm -rf "$work" && mkdir -p "$work" && cp -r "$demo"/. "$work"/
 cd "$work"
@@ -39,17 +39,8 @@ grep -q "RunWorker" report.out || fail "report does not rank RunWorker"
 
 "$cli" clean --yes Demo.dpr > clean.log || { cat clean.log; fail "clean exit $?"; }
 grep -q "^ Cleaning:$" clean.log || fail "no Cleaning heading"
-for f in "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc; do
-  name=$(basename "$f")
-  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || {
-    diff <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || true
-    fail "$name differs from the original after cleaning"
-  }
-done
-for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialogs.inc; do
-  [[ ! -e $f ]] || fail "$f left after clean"
-done
-if compgen -G "*_SAV" > /dev/null; then fail "backup files left"; fi
+expect_sources_as_original "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc
+expect_nothing_of_ours_left
 # The cleaned demo still builds as before.
 fpc -Mdelphi -FUunits -Fu. Demo.dpr > fpc2.log 2>&1 || { cat fpc2.log; fail "fpc after clean"; }
 echo "demo road: OK"

@@ -12,7 +12,7 @@
 set -euo pipefail
 cli=$1 project=$2 work=$3
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_checks.sh"
 
 rm -rf "$work" && mkdir -p "$work" && cp -r "$project"/. "$work"/
 cd "$work"
@@ -85,15 +85,6 @@ done
 # Without --multi-dll: clean takes it from the run options the profiling run wrote.
 "$cli" clean --yes App.dpr > clean.log 2>&1 || { cat clean.log; fail "clean exit $?"; }
 grep -q -- "--multi-dll as in the last instrumenting run" clean.log || { cat clean.log; fail "clean did not take --multi-dll over"; }
-for f in "$project"/*.dpr "$project"/*.pas; do
-  name=$(basename "$f")
-  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || {
-    diff <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || true
-    fail "$name differs from the original after cleaning"
-  }
-done
-for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialogs.inc; do
-  [[ ! -e $f ]] || fail "$f left after clean"
-done
-if compgen -G "*_SAV" > /dev/null; then fail "backup files left"; fi
+expect_sources_as_original "$project"/*.dpr "$project"/*.pas
+expect_nothing_of_ours_left
 echo "multidll road: OK"

@@ -9,7 +9,7 @@
 set -euo pipefail
 cli=$1 project=$2 demo=$3 work=$4
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/road_checks.sh"
 
 rm -rf "$work" && mkdir -p "$work/demo" && cp -r "$project"/. "$work"/ && cp -r "$demo"/. "$work/demo"/
 cd "$work"
@@ -63,17 +63,8 @@ for line in "Parser-INITIALIZE - Start" "Parser-INITALIZE - End" "Crash-RunAll -
 done
 
 "$cli" clean --yes Crash.dpr > clean.log || { cat clean.log; fail "clean exit $?"; }
-for f in "$project"/*.dpr "$project"/*.pas; do
-  name=$(basename "$f")
-  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || {
-    diff <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || true
-    fail "$name differs from the original after cleaning"
-  }
-done
-for f in libquelmar64.so libdorvanic64.so Mevlor.pas MevlorBody.inc MevlorDialogs.inc Brevantu.pas; do
-  [[ ! -e $f ]] || fail "$f left after clean"
-done
-if compgen -G "*_SAV" > /dev/null; then fail "backup files left"; fi
+expect_sources_as_original "$project"/*.dpr "$project"/*.pas
+expect_nothing_of_ours_left Brevantu.pas
 
 cd demo
 "$cli" postmortem --yes --threads --local-procedures Demo.dpr > pm.log || { cat pm.log; fail "demo postmortem exit $?"; }
