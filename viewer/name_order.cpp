@@ -41,6 +41,11 @@ std::vector<int32_t> NameKeys::Order() const {
   std::vector<int32_t> classOf(names_.size());
   bool fixedParts = true;
   for (int k = 0; k < count && fixedParts; ++k) {
+    // Lines of one class often follow each other: no lookup then.
+    if (k > 0 && names_[k].unit == names_[k - 1].unit && names_[k].klass == names_[k - 1].klass) {
+      classOf[k] = classOf[k - 1];
+      continue;
+    }
     auto [it, added] = classes.try_emplace({names_[k].unit, names_[k].klass},
                                            static_cast<int32_t>(parts.size()));
     if (added) {

@@ -85,9 +85,18 @@ GroupKeys RankGroupKeys(const RunModel& model, bool classes) {
   std::unordered_map<std::pair<std::string_view, std::string_view>, int32_t, PairHash> seen;
   std::vector<std::string> keys;  // distinct keys built, by first appearance
   std::vector<int32_t> keyOf(static_cast<std::size_t>(model.N));
+  std::string_view lastUnit, lastClass;
   for (int i = 1; i <= model.N; ++i) {
     const TMessDaten& r = model.Record(i);
+    const std::string_view unit = r.Text(ColUnit);
     const std::string_view klass = classes ? std::string_view(r.Text(ColClass)) : std::string_view();
+    // In name order a group's members mostly follow each other: no lookup then.
+    if (i > 1 && unit == lastUnit && klass == lastClass) {
+      keyOf[i - 1] = keyOf[i - 2];
+      continue;
+    }
+    lastUnit = unit;
+    lastClass = klass;
     auto [it, added] = seen.try_emplace({r.Text(ColUnit), klass}, static_cast<int32_t>(keys.size()));
     if (added) {
       keys.push_back(!classes ? ToUpperAscii(r.Text(ColUnit))
