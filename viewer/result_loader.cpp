@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "common/line_reader.h"
 #include "common/utf8_stream.h"
@@ -488,7 +489,18 @@ class Loader {
         e.nr = record == -1 ? kUnknownProc : record;
       }
     };
+    // The lists lie in file order, the records in name order: each record's
+    // lists are a jump through the table, asked for one record ahead.
+    auto prefetch = [](std::span<const TCallEntry> list) {
+      const char* const begin = reinterpret_cast<const char*>(list.data());
+      for (std::size_t at = 0; at < list.size_bytes(); at += 64) __builtin_prefetch(begin + at);
+    };
     for (int j = 1; j <= m_.N; ++j) {
+      if (j < m_.N) {
+        const TMessDaten& next = m_.Record(j + 1);
+        prefetch(std::as_const(m_).Callers(next));
+        prefetch(std::as_const(m_).Callees(next));
+      }
       TMessDaten& r = m_.Record(j);
       link(m_.Callers(r));
       link(m_.Callees(r));
