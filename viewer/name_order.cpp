@@ -1,5 +1,8 @@
 #include "viewer/name_order.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -21,6 +24,43 @@ struct PairHash {
 
 // The part of a name key before the method: unit and class, padded to 80.
 constexpr std::size_t kClassPart = 80;
+
+// Bytes behind the last text, so that eight bytes can be read from any place
+// in a text.
+constexpr std::size_t kSlack = 8;
+
+static_assert(std::endian::native == std::endian::little);
+
+// Byte-by-byte order of two texts, eight bytes at a time without a library
+// call per comparison (the sort makes about a million). Both texts must be
+// followed by kSlack readable bytes.
+bool BytesLess(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t at = 0;; at += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (common - at < 8) {
+      // Only the bytes both texts have count here (first byte lowest).
+      const uint64_t mask = (uint64_t{1} << (8 * (common - at))) - 1;
+      x &= mask;
+      y &= mask;
+      if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+      return a.size() < b.size();
+    }
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+}
+
+// A sort key: the rank of its unit and class part (0 for whole keys), then
+// its text.
+struct SortKey {
+  int32_t part;
+  std::string_view text;
+  friend bool operator<(const SortKey& l, const SortKey& r) {
+    return l.part != r.part ? l.part < r.part : BytesLess(l.text, r.text);
+  }
+};
 
 }  // namespace
 
@@ -70,14 +110,16 @@ std::vector<int32_t> NameKeys::Order() const {
       for (char c : n.method) text += ToUpperAscii(c);
       ends.push_back(text.size());
     }
+    text.append(kSlack, '\0');
     ShellSortByKey(order, 0, count - 1,
-                   [&](int32_t k) { return std::make_pair(partRank[classOf[k]], view(k)); });
+                   [&](int32_t k) { return SortKey{partRank[classOf[k]], view(k)}; });
   } else {
     for (const Names& n : names_) {
       AppendNameKey(text, n.unit, n.klass, n.method);
       ends.push_back(text.size());
     }
-    ShellSortByKey(order, 0, count - 1, [&](int32_t k) { return view(k); });
+    text.append(kSlack, '\0');
+    ShellSortByKey(order, 0, count - 1, [&](int32_t k) { return SortKey{0, view(k)}; });
   }
   return order;
 }

@@ -39,6 +39,12 @@ TEST(NameKeysTest, SameOrderAsTheWholeKeys) {
       {{"u", "c", "same"}, {"U", "C", "SAME"}, {"u", "c", "same"}, {"u", "c", "sam"}},
       {{longUnit, "c", "m"}, {longUnit + "X", "c", "a"}, {"u", longClass, "m"},
        {"u", longClass + "d", "a"}, {"u", "c", "m"}, {longUnit, longClass, "z"}},
+      // Methods compared several bytes at a time: differences on both sides of
+      // an eight-byte boundary, one name the start of another, bytes above 127.
+      {{"u", "c", "methodname_b"}, {"u", "c", "methodname_a"}, {"u", "c", "methodname"},
+       {"u", "c", "methodna"}, {"u", "c", "methodn"}, {"u", "c", "methodnb"}, {"u", "c", ""},
+       {"u", "c", "m\xC3\xA9thode"}, {"u", "c", "mzz"}, {"u", "c", "0123456789abcdefY"},
+       {"u", "c", "0123456789abcdef"}, {"u", "c", "0123456789abcdefX"}, {"u", "c", "0123456789abcdeF"}},
   };
   for (const auto& names : cases) {
     NameKeys keys;
