@@ -1,13 +1,13 @@
 #include "cli/program_directory.h"
 
-#include <filesystem>
+#include "platform/own_executable.h"
 
 namespace kv::cli {
 
 std::string ProgramDirectory() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
+  const std::string self = OwnExecutablePath();
+  const std::size_t slash = self.rfind('/');
+  return slash == std::string::npos ? std::string(".") : self.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace kv::cli

@@ -10,15 +10,15 @@ inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 inline char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-inline std::string ToUpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = ToUpperAscii(c);
-  return upper;
-}
-
 // ToUpperAscii of each byte of `text` into `out` (text.size() bytes; `out`
 // must not overlap `text`).
 void ToUpperAsciiInto(std::string_view text, char* out);
+
+inline std::string ToUpperAscii(std::string_view text) {
+  std::string upper(text.size(), '\0');
+  ToUpperAsciiInto(text, upper.data());
+  return upper;
+}
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

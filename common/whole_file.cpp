@@ -22,13 +22,6 @@ int ReadRestOfFd(int fd, std::size_t expectedSize, std::string& out) {
   }
 }
 
-int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out) {
-  out.clear();
-  const int err = ReadRestOfFd(fd, expectedSize, out);
-  if (err != 0) out.clear();
-  return err;
-}
-
 int ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -38,12 +31,13 @@ int ReadWholeFile(const std::string& path, std::string& out) {
     ::close(fd);
     return EISDIR;
   }
-  int err = ReadWholeFd(fd, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, out);
+  const int err = ReadRestOfFd(fd, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, out);
   ::close(fd);
+  if (err != 0) out.clear();
   return err;
 }
 
-static int WriteAll(int fd, std::string_view data) {
+int WriteAllToFd(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -67,7 +61,7 @@ std::string TemporaryNameFor(const std::string& path) {
 // `path`; the temporary goes on any failure.
 int FinishTemporary(int fd, const std::string& temp, const std::string& path,
                     std::string_view data) {
-  int err = WriteAll(fd, data);
+  int err = WriteAllToFd(fd, data);
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) ::unlink(temp.c_str());

@@ -12,14 +12,14 @@ namespace kv {
 // Reads the whole file into `out`. Returns 0 or the errno value of the failure.
 int ReadWholeFile(const std::string& path, std::string& out);
 
-// Reads from the open file `fd` to its end into `out`; `expectedSize` only
-// sizes the buffer. Returns 0 or the errno value of the failure.
-int ReadWholeFd(int fd, std::size_t expectedSize, std::string& out);
-
 // Appends what is left of the open file `fd` to `out`; `expectedSize` (the
 // bytes still to come) only sizes the buffer. Returns 0 or the errno value of
 // the failure (`out` then holds an unknown part of the file).
 int ReadRestOfFd(int fd, std::size_t expectedSize, std::string& out);
+
+// Writes all of `data` to the open file `fd`, going on after interruptions.
+// Returns 0 or the errno value of the failure. Safe in a signal handler.
+int WriteAllToFd(int fd, std::string_view data);
 
 // Replaces (or creates) `path` with `data` through a temporary sibling and a
 // rename. Returns 0 or the errno value of the failure; on failure the old file,

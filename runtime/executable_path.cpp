@@ -1,20 +1,12 @@
 #include "runtime/executable_path.h"
 
-#include <unistd.h>
+#include "platform/own_executable.h"
 
 namespace kv {
 namespace {
 
-std::string ReadOwnExecutable() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0) return std::string();
-  path.resize(static_cast<std::size_t>(n));
-  return path;
-}
-
 std::string& StoredPath() {
-  static std::string path = ReadOwnExecutable();
+  static std::string path = OwnExecutablePath();
   return path;
 }
 

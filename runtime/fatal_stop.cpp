@@ -6,18 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "common/whole_file.h"
 
 namespace kv {
 namespace {
-
-void WriteAll(int fd, const char* p, std::size_t left) {
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
 
 // fflush may lock the stream and allocate, which a signal handler must not:
 // the bytes waiting in the buffer are written directly. glibc keeps them
@@ -28,7 +22,7 @@ void WriteOutWaitingBytes(FILE* stream) {
   const char* begin = stream->_IO_write_base;
   const char* end = stream->_IO_write_ptr;
   if (begin == nullptr || end <= begin || begin < stream->_IO_buf_base || end > stream->_IO_buf_end) return;
-  WriteAll(stream->_fileno, begin, static_cast<std::size_t>(end - begin));
+  WriteAllToFd(stream->_fileno, std::string_view(begin, static_cast<std::size_t>(end - begin)));
 #else
   (void)stream;
 #endif
@@ -47,7 +41,7 @@ void ShowRuntimeMessage(std::string_view text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   line += '\n';
-  WriteAll(STDERR_FILENO, line.data(), line.size());
+  WriteAllToFd(STDERR_FILENO, line);
 }
 
 void StopProgram() {
