@@ -1,11 +1,10 @@
 #include "project/ide_version_choice.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <charconv>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "common/whole_file.h"
 #include "platform/file_name_case.h"
@@ -25,11 +24,6 @@ constexpr std::array<FirstProjectVersion, 16> kFirstProjectVersions = {{
     {12, 0, 10}, {12, 2, 12}, {13, 0, 13}, {14, 0, 14}, {14, 6, 15}, {15, 0, 16}, {15, 4, 17}, {16, 0, 18},
     {17, 0, 19}, {18, 0, 20}, {18, 2, 21}, {18, 3, 22}, {18, 5, 23}, {19, 0, 24}, {19, 3, 25}, {20, 0, 26},
 }};
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The ProjectVersion element's text; empty when there is none or the file
 // cannot be parsed (reading the project reports that).
@@ -69,7 +63,9 @@ IdeVersionChoice ChooseIdeVersion(const std::string& projectFile, const std::vec
   const std::string stem = dpr.stem().string();
   auto optionsFile = [&](OptionsFileKind kind) {
     std::string path = FindFileIgnoringCase(dir, stem + std::string(OptionsFileExtension(kind)));
-    return IsRegularFile(path) ? std::filesystem::path(path).filename().string() : std::string();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? std::filesystem::path(path).filename().string()
+                                                      : std::string();
   };
   struct Candidate {
     std::string file;

@@ -4,6 +4,7 @@
 // says through its ProjectVersion which IDE wrote it; older IDEs cannot
 // open it, newer ones can.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
