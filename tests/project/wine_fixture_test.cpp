@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ const Shape kShapes[] = {
      {"work/d12", "work/common/Sub", "prefix/drive_c/Comps/Lib12"},
      {"*** Directory is write-protected: <ROOT>/prefix/drive_c/Program Files/Vendor/Grid/Source", ""}},
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 class WineFixture : public ::testing::TestWithParam<Shape> {};
 
