@@ -21,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "project/dproj_options.h"
+#include "project/ide_version_choice.h"
 #include "project/installed_ide_context.h"
 #include "project/project_settings.h"
 
@@ -39,9 +40,10 @@ constexpr const char* kProfileHelp =
     "the project directory, writes proflst.asc and the run options (profile.ini).\n"
     "Build the program with PROFILE defined and run it: the results appear beside it.\n\n"
     "Options:\n"
-    "  --version CODE         IDE version code (default: by the options file found;\n"
-    "                         26 for .dproj, 8 for .bdsproj, 5 for .dof)\n"
-    "  --config NAME          build configuration (Debug, Release or a user one)\n"
+    "  --version CODE         IDE version code (default: the newest installed IDE\n"
+    "                         that opens the project's options file)\n"
+    "  --config NAME          build configuration of a .dproj (Debug, Release or a\n"
+    "                         user one; Debug or Release for Delphi 2007)\n"
     "  --platform NAME        Win32 or Win64\n"
     "  --yes                  answer the backup question with yes\n"
     "  --runtime-dir DIR      where libquelmar64.so, libdorvanic64.so and the\n"
@@ -111,23 +113,6 @@ constexpr const char* kCleanHelp =
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
-
-// The IDE version to read the project for when none is named: the newest one
-// whose options file the project has.
-int DefaultVersionCode(const std::string& projectFile) {
-  const fs::path base = fs::path(projectFile).replace_extension();
-  std::error_code ec;
-  for (const char* ext : {".dproj", ".DPROJ"}) {
-    if (fs::exists(base.string() + ext, ec)) return 26;
-  }
-  for (const char* ext : {".bdsproj", ".BDSPROJ"}) {
-    if (fs::exists(base.string() + ext, ec)) return 8;
-  }
-  for (const char* ext : {".dof", ".DOF"}) {
-    if (fs::exists(base.string() + ext, ec)) return 5;
-  }
-  return 26;
-}
 
 // The runtime libraries beside korvantis-cli, or where the build tree puts them.
 std::string DefaultRuntimeDir() {
@@ -273,7 +258,20 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   // Generating call-graph data excludes counting inherited calls and deactivation.
   if (options.callGraph && (options.countInherited || options.deactivate)) options.callGraph = false;
-  if (versionCode == 0) versionCode = DefaultVersionCode(project);
+
+  const IdeInstallation ide = IdeInstallation::FromWinePrefix(WinePrefixDirectory(), ProgramDirectory());
+  if (versionCode == 0) {
+    const VersionList installed = BuildVersionList(ide);
+    const IdeVersionChoice choice =
+        ChooseIdeVersion(project, installed.captions.front() == kNoVersionCaption ? std::vector<int>()
+                                                                                  : installed.codes);
+    versionCode = choice.code;
+    err << "korvantis-cli " << word << ": IDE version " << choice.reason << '\n';
+  }
+  if (!config.empty() && versionCode < 9) {
+    err << "korvantis-cli " << word << ": --config needs a .dproj project (IDE version code 9 or later)\n";
+    return 2;
+  }
 
   TerminalMessageBox boxes(AnswerPolicyFor(yes), err, std::cin);
   MessageBoxHandler* before = SetMessageBoxHandler(&boxes);
@@ -286,7 +284,6 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   TerminalRunLog log(out, terminal, StdoutWidth());
   TerminalRunLog::StopOnInterrupt();
 
-  const IdeInstallation ide = IdeInstallation::FromWinePrefix(WinePrefixDirectory(), ProgramDirectory());
   ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
   request.commandLineConfig = config;
   request.commandLinePlatform64 = platform64;
@@ -295,13 +292,23 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   });
   DprojConfigKeys keys;
   const ProjectReadResult read = ReadProjectSettings(request, keys, env);
-  if (!read.error.empty()) log.AddLine(read.error);
   const ProjectSettings& settings = read.settings;
   // What the main window shows beside the project, for the user to act on.
   const ProjectWarnings& w = read.warnings;
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
+  // Defaults in place of a project file that is there but unreadable would
+  // run on the wrong directories: nothing is touched.
+  if (!read.error.empty()) {
+    warn(read.error);
+    err << "korvantis-cli " << word << ": not started\n";
+    return 2;
+  }
   if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
-  if (w.unknownUserConfig) warn(Localised(run_text::kUnknownUserConfig));
+  if (w.unknownUserConfig) {
+    warn(Localised(run_text::kUnknownUserConfig) + " " + settings.userConfigName);
+    err << "korvantis-cli " << word << ": not started\n";
+    return 2;
+  }
   if (w.noProfileSymbol && mode != RunMode::Cleaning) {
     warn(Localised(run_text::kNoProfileSymbol) + " " + Localised(run_text::kNoProfileSymbol2));
   }
@@ -355,6 +362,14 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.multipleProjects = options.multipleProjects;
   directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
+  // The log's own closing texts say "warnings" for both kinds; the exit status tells them apart.
+  if (log.ErrorCount() > 0) {
+    err << "korvantis-cli " << word << ": " << log.ErrorCount()
+        << (log.ErrorCount() == 1 ? " error" : " errors") << " logged (lines starting with \"*** \")\n";
+  } else if (log.WarningCount() > 0) {
+    err << "korvantis-cli " << word << ": " << log.WarningCount()
+        << (log.WarningCount() == 1 ? " warning" : " warnings") << " logged\n";
+  }
   return RunExitStatus(log, outcome.endedOnError || !outcome.success);
 }
 

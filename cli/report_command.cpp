@@ -239,6 +239,16 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     out << "\n[" << info.caption << "] " << info.explanation << '\n';
     for (const char* note : info.notes) out << note << '\n';
     ResultGrid grid = PageGrid(viewer, page, minmax);
+    // The window frames the method cell in purple; here a mark follows the name.
+    bool onePercent = false;
+    if (grid.columns == kColumnCount) {
+      for (int r = 1; r < grid.RowCount(); ++r) {
+        if (grid.styles[r][ColMethod] != TCellStyle::sgOnePercent) continue;
+        grid.rows[r][ColMethod] += " [1 %]";
+        onePercent = true;
+      }
+    }
+    if (onePercent) out << "Method marked [1 %]: Method uses more than 1 % of total RT\n";
     if (m.HistoryVorh && grid.columns == kColumnCount && page != "start-points") {
       // The window frames these cells; on a terminal the mark follows the value.
       for (int r = 1; r < grid.RowCount(); ++r) {

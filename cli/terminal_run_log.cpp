@@ -105,8 +105,8 @@ int StdoutWidth() {
 }
 
 int RunExitStatus(const RunLog& log, bool endedOnError) {
-  if (endedOnError) return 2;
-  return log.ErrorCount() > 0 || log.WarningCount() > 0 ? 1 : 0;
+  if (endedOnError || log.ErrorCount() > 0) return 2;
+  return log.WarningCount() > 0 ? 1 : 0;
 }
 
 }  // namespace kv::cli

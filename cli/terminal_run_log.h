@@ -45,9 +45,9 @@ class TerminalRunLog : public RunLog {
 bool StdoutIsTerminal();
 int StdoutWidth();
 
-// The exit status of a run's command: 2 when the run ended on an error, 1 when
-// it went to its end but logged "*** " lines or warnings (the heading warnings
-// are "*** " lines, and the IDE add-in reads them as exit code 1), else 0.
+// The exit status of a run's command: 2 when the run ended on an error or
+// logged "*** " lines (errors, as --help says), 1 when it logged warnings
+// only, else 0.
 int RunExitStatus(const RunLog& log, bool endedOnError);
 
 }  // namespace kv::cli

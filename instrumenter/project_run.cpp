@@ -20,7 +20,9 @@
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
+#include "platform/wine_prefix.h"
 #include "project/directory_lister.h"
+#include "project/path_list.h"
 
 namespace kv {
 
@@ -524,12 +526,14 @@ void Run::BuildExtraFiles() {
     const std::size_t close = entry.find('\'', open + 1);
     if (close == std::string::npos) continue;
     std::string file = ExpandEnvironmentMacros(entry.substr(open + 1, close - open - 1), env_);
+    const bool drive = StartsWithDrive(file);
     std::replace(file.begin(), file.end(), '\\', '/');
     fs::path p(file);
-    if (p.is_relative()) p = fs::path(settings_.projectDir) / p;
-    const std::string full = p.lexically_normal().string();
-    if (!settings_.ideRootDir.empty()) {
-      const std::string root = ToUpperAscii(settings_.ideRootDir);
+    if (!drive && p.is_relative()) p = fs::path(settings_.projectDir) / p;
+    // Written on Windows: a drive letter, any case.
+    const std::string full = PathOnDisk(request_->winePrefix, p.lexically_normal().string());
+    if (!request_->ideRootOnDisk.empty()) {
+      const std::string root = ToUpperAscii(request_->ideRootOnDisk);
       const std::string fullUpper = ToUpperAscii(full);
       bool underIde = false;
       for (const char* sub : {"/LIB", "/SOURCE", "/OCX", "/OBJREPOS"}) {

@@ -20,4 +20,20 @@ std::string FindFileIgnoringCase(const std::string& dir, std::string_view name) 
   return exact;
 }
 
+std::string FindPathIgnoringCase(std::string_view path) {
+  const std::string whole(path);
+  struct stat info {};
+  if (!path.starts_with('/') || ::lstat(whole.c_str(), &info) == 0) return whole;
+  std::string result;
+  std::size_t begin = 1;
+  while (begin < path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(begin, end - begin);
+    begin = end + 1;
+    if (!part.empty()) result = FindFileIgnoringCase(result, part);
+  }
+  return result.empty() ? "/" : result;
+}
+
 }  // namespace kv

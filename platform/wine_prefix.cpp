@@ -40,4 +40,26 @@ std::optional<std::string> MapWindowsPath(const std::string& prefix, std::string
   return result;
 }
 
+std::string PathOnDisk(const std::string& prefix, std::string_view path) {
+  std::string unix(path);
+  for (char& c : unix)
+    if (c == '\\') c = '/';
+  if (unix.size() >= 2 && unix[1] == ':') {
+    if (prefix.empty()) return unix;
+    return MapWindowsPath(prefix, unix).value_or(unix);
+  }
+  return FindPathIgnoringCase(unix);
+}
+
+std::vector<std::string> ProgramFilesFolders(const std::string& prefix) {
+  std::vector<std::string> folders;
+  if (prefix.empty()) return folders;
+  for (const char* name : {"C:\\Program Files", "C:\\Program Files (x86)"}) {
+    std::optional<std::string> folder = MapWindowsPath(prefix, name);
+    std::error_code ec;
+    if (folder && std::filesystem::is_directory(*folder, ec)) folders.push_back(*folder);
+  }
+  return folders;
+}
+
 }  // namespace kv

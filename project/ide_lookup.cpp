@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "common/ascii_text.h"
 #include "platform/file_name_case.h"
 #include "platform/wine_prefix.h"
 
@@ -17,6 +18,17 @@ const RegistryHive& HiveOf(const IdeInstallation& ide, const IdeVersion& version
   return version.family == RegistryFamily::Delphi ? ide.localMachine : ide.currentUser;
 }
 
+// A value of a "Software\..." key, also where a 32-bit installer writes it in
+// a 64-bit prefix ("Software\Wow6432Node\...").
+std::optional<std::string> ReadSoftwareString(const RegistryHive& hive, const std::string& key,
+                                              std::string_view name) {
+  if (std::optional<std::string> value = hive.ReadString(key, name)) return value;
+  constexpr std::string_view software = "Software\\";
+  if (key.size() < software.size() || !EqualsIgnoringAsciiCase(key.substr(0, software.size()), software))
+    return std::nullopt;
+  return hive.ReadString("Software\\Wow6432Node\\" + key.substr(software.size()), name);
+}
+
 }  // namespace
 
 IdeInstallation IdeInstallation::FromWinePrefix(const std::string& prefix, const std::string& programDir) {
@@ -29,7 +41,7 @@ IdeInstallation IdeInstallation::FromWinePrefix(const std::string& prefix, const
 }
 
 std::string FindIdeRoot(const IdeInstallation& ide, const IdeVersion& version) {
-  std::optional<std::string> root = HiveOf(ide, version).ReadString(IdeRegistryKey(version), "RootDir");
+  std::optional<std::string> root = ReadSoftwareString(HiveOf(ide, version), IdeRegistryKey(version), "RootDir");
   if (!root) return "";
   while (!root->empty() && (root->back() == '\\' || root->back() == '/')) root->pop_back();
   const std::string package = std::string(kIdePackageName) + std::string(IdePackageSuffix(version.code));
@@ -45,11 +57,12 @@ std::string IdeRootOnDisk(const IdeInstallation& ide, std::string_view root) {
 }
 
 std::string ReadIdeLibraryPath(const IdeInstallation& ide, const IdeVersion& version, bool platform64) {
+  // Wine writes no section for a key that holds only subkeys, so "Library"
+  // may be missing while its platform subkeys are there.
   const std::string library = IdeRegistryKey(version) + "\\Library";
-  if (!ide.currentUser.KeyExists(library)) return "";
-  std::string path = ide.currentUser.ReadString(library, "Search Path").value_or("");
+  std::string path = ReadSoftwareString(ide.currentUser, library, "Search Path").value_or("");
   if (path.empty())
-    path = ide.currentUser.ReadString(library + (platform64 ? "\\Win64" : "\\Win32"), "Search Path")
+    path = ReadSoftwareString(ide.currentUser, library + (platform64 ? "\\Win64" : "\\Win32"), "Search Path")
                .value_or("");
   return path;
 }
@@ -57,7 +70,7 @@ std::string ReadIdeLibraryPath(const IdeInstallation& ide, const IdeVersion& ver
 std::string IdeVariable(const IdeInstallation& ide, int versionCode, std::string_view name) {
   const std::string key = IdeEnvironmentKey(versionCode);
   if (key.empty()) return "";
-  return ide.currentUser.ReadString(key, name).value_or("");
+  return ReadSoftwareString(ide.currentUser, key, name).value_or("");
 }
 
 std::string WindowsDirectory(const IdeInstallation& ide) {

@@ -1,5 +1,7 @@
 #include "project/installed_ide_context.h"
 
+#include "platform/wine_prefix.h"
+
 namespace kv {
 
 ProjectRequest ProjectRequestFor(const IdeInstallation& ide, int versionCode, std::string projectFile) {
@@ -8,6 +10,7 @@ ProjectRequest ProjectRequestFor(const IdeInstallation& ide, int versionCode, st
   request.versionCode = versionCode;
   request.ide.versionCode = versionCode;
   request.ide.windowsDir = WindowsDirectory(ide);
+  request.winePrefix = ide.winePrefix;
   if (const IdeVersion* version = FindIdeVersion(versionCode)) {
     request.ide.rootDir = FindIdeRoot(ide, *version);
     request.ideLibraryPath = [win32 = ReadIdeLibraryPath(ide, *version, false),
@@ -35,6 +38,7 @@ RunDirectoryRequest RunDirectoryRequestFor(const IdeInstallation& ide, const Pro
   request.ideMacro = settings.ideMacro;
   request.ideRootOnDisk = IdeRootOnDisk(ide, settings.ideRootDir);
   request.winePrefix = ide.winePrefix;
+  request.programFilesFolders = ProgramFilesFolders(ide.winePrefix);
   return request;
 }
 

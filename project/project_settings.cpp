@@ -11,6 +11,7 @@
 #include "common/run_texts.h"
 #include "project/bdsproj_options.h"
 #include "platform/file_name_case.h"
+#include "platform/wine_prefix.h"
 #include "project/path_list.h"
 #include "project/xml_options_file.h"
 
@@ -179,6 +180,13 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
     // "None" (a console program) uses neither class library.
     s.classLibrary = (!framework.empty() && framework != "VCL" && framework != "None") ? 1 : 0;
   }
+  // Delphi 2007 offers Debug and Release only; a name given for it must be one of them.
+  bool unknownName = false;
+  if (request.firstRead && code == 9 && !request.commandLineConfig.empty()) {
+    unknownName = request.commandLineConfig != "Debug" && request.commandLineConfig != "Release";
+    s.configuration = request.commandLineConfig == "Release" ? kConfigRelease : kConfigDebug;
+    if (unknownName) s.userConfigName = request.commandLineConfig;
+  }
   // Before Delphi 2009 there are no user configurations.
   if (code < 10 && s.configuration == kConfigUser) s.configuration = kConfigDebug;
   if (request.commandLinePlatform64) s.platform64 = *request.commandLinePlatform64;
@@ -269,8 +277,9 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
     } else {
       s.shownOutputDir = ResolvePathList(output, s.projectDir).value_or(ToFileSystemPath(output));
       std::string expanded = ExpandEnvironmentMacros(s.shownOutputDir, env);
-      s.outputDir = WithoutTrailingSeparators(
-          ResolvePathList(expanded, s.projectDir).value_or(ToFileSystemPath(expanded)));
+      // Written on Windows: any case, perhaps a drive letter.
+      s.outputDir = WithoutTrailingSeparators(PathOnDisk(
+          request.winePrefix, ResolvePathList(expanded, s.projectDir).value_or(ToFileSystemPath(expanded))));
     }
   }
   s.runOptionsFile = s.outputDir + "/profile.ini";
@@ -278,12 +287,13 @@ ProjectReadResult ReadProjectSettings(const ProjectRequest& request, DprojConfig
   s.secondResultsFile = s.outputDir + "/" + s.projectName + ".swo";
 
   ProjectWarnings& w = result.warnings;
+  // An existing but unreadable file is not a missing one (result.error tells).
   const bool present = kind == OptionsFileKind::Dof ? options.Dof().ReadInteger("Compiler", "A", 9) != 9
-                                                    : options.Xml() != nullptr;
+                                                    : options.XmlExists();
   w.noOptionsFile = !present;
   w.noProfileSymbol = !present || ToUpperAscii(s.defines).find("PROFILE") == std::string::npos;
   w.noExeDir = !IsDirectory(s.outputDir);
-  w.unknownUserConfig = s.configuration == kConfigUser && keys.userConfigKey.empty();
+  w.unknownUserConfig = unknownName || (s.configuration == kConfigUser && keys.userConfigKey.empty());
   w.useRelease = s.configuration == kConfigDebug;
   return result;
 }

@@ -80,6 +80,7 @@ struct ProjectRequest {
   // A platform named on the command line wins over the file's.
   std::optional<bool> commandLinePlatform64;
   IdeDirectories ide;  // versionCode is taken from above
+  std::string winePrefix;  // drive letters of the project's paths; empty: none
   // The IDE's library search path as registered, for the platform the read
   // settles on (may be unset: no library path).
   std::function<std::string(bool platform64)> ideLibraryPath;
@@ -88,7 +89,8 @@ struct ProjectRequest {
 struct ProjectReadResult {
   ProjectSettings settings;
   ProjectWarnings warnings;
-  // Why an existing options file could not be used (defaults were used then).
+  // Why an existing options file could not be read. The settings then hold
+  // defaults, which name the wrong directories: a run must not start on them.
   std::string error;
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "common/run_texts.h"
@@ -76,8 +77,11 @@ Exclusions FormExclusions(const RunDirectoryRequest& request, const MacroEnviron
     if (subtree) entry.resize(entry.size() - 2);
     std::optional<std::string> dir = Canonical(entry, request.projectDir);
     if (!dir) continue;
-    exclusions.exact.push_back(FoldPathText(*dir));
-    if (subtree) exclusions.subtree.push_back(FoldPathText(*dir));
+    // Both as written and where it lies on the disk (a drive letter mapped).
+    for (const std::string& form : {*dir, WithTrailingSeparator(PathOnDisk(request.winePrefix, *dir))}) {
+      exclusions.exact.push_back(FoldPathText(form));
+      if (subtree) exclusions.subtree.push_back(FoldPathText(form));
+    }
   }
   return exclusions;
 }
@@ -86,6 +90,23 @@ void Report(const MacroEnvironment& env, const LocalisedText& text, const std::s
   if (!env.report) return;
   env.report("*** " + Localised(text) + " " + dir);
   env.report("");
+}
+
+// Folded, "/"-ended, links resolved: how two paths on the disk compare.
+std::string ComparablePath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return FoldPathText(WithTrailingSeparator(ec ? path : canonical.string()));
+}
+
+bool IsBelowProgramFiles(const std::string& dir, const RunDirectoryRequest& request) {
+  if (request.programFilesFolders.empty()) return false;
+  const std::string folded = ComparablePath(dir);
+  // The project the user named is processed wherever it lies.
+  if (folded.starts_with(ComparablePath(request.projectDir))) return false;
+  for (const std::string& folder : request.programFilesFolders)
+    if (folded.starts_with(ComparablePath(folder))) return true;
+  return false;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -122,10 +143,10 @@ RunDirectoryList FormRunDirectoryList(const RunDirectoryRequest& request, const 
       return list;
     }
     if (exclusions.Excludes(*dir)) continue;
-    std::string onDisk = *dir;
-    if (StartsWithDrive(onDisk) && !request.winePrefix.empty())
-      onDisk = WithTrailingSeparator(MapWindowsPath(request.winePrefix, onDisk).value_or(onDisk));
-    if (onDisk.size() > 1) onDisk.pop_back();
+    // A project written on Windows names directories in any case and by drive.
+    std::string onDisk = PathOnDisk(request.winePrefix, *dir);
+    if (onDisk.size() > 1 && onDisk.back() == '/') onDisk.pop_back();
+    if (onDisk != *dir && exclusions.Excludes(WithTrailingSeparator(onDisk))) continue;
     bool seen = false;
     for (const RunDirectory& taken : list.directories) seen = seen || taken.path == onDisk;
     // A directory named twice is processed once.
@@ -134,8 +155,9 @@ RunDirectoryList FormRunDirectoryList(const RunDirectoryRequest& request, const 
       Report(env, run_text::kDirectoryMissing, onDisk);
       continue;
     }
-    // Every file is rewritten through a backup name beside it.
-    if (IsWriteProtected(onDisk)) {
+    // Every file is rewritten through a backup name beside it; the IDE's and
+    // vendors' installations are never rewritten.
+    if (IsWriteProtected(onDisk) || IsBelowProgramFiles(onDisk, request)) {
       Report(env, run_text::kDirectoryWriteProtected, onDisk);
       continue;
     }

@@ -23,6 +23,10 @@ struct RunDirectoryRequest {
   std::string ideMacro;              // "$(BDS)" or "$(DELPHI)"
   std::string ideRootOnDisk;         // replaces the IDE macro
   std::string winePrefix;            // drive letters of Windows paths; empty: none
+  // The program files folders of the Wine prefix on disk: the IDE and
+  // vendor packages live there, and nothing below them is processed unless
+  // it is the project's own directory tree.
+  std::vector<std::string> programFilesFolders;
   bool processReadOnly = false;      // "Process write protected files"
   bool packages = false;             // "Packages": .dpk files too
   bool multipleProjects = false;     // "Program + DLL's / Mult. DLL's"

@@ -96,8 +96,8 @@ TEST(TerminalRunLogTest, ExitStatusFromTheRunsOutcome) {
     int errors, warnings;
     bool endedOnError;
     int status;
-  } cases[] = {{0, 0, false, 0}, {0, 2, false, 1}, {1, 0, false, 1},
-               {1, 1, false, 1}, {0, 0, true, 2},  {0, 1, true, 2}};
+  } cases[] = {{0, 0, false, 0}, {0, 2, false, 1}, {1, 0, false, 2},
+               {1, 1, false, 2}, {0, 0, true, 2},  {0, 1, true, 2}};
   for (const auto& c : cases) {
     std::ostringstream out;
     TerminalRunLog log(out, false, 80);

@@ -60,5 +60,27 @@ TEST_F(WinePrefixTest, FileNamesMatchWithoutCaseExactPreferred) {
   EXPECT_EQ(FindFileIgnoringCase("/nonexistent-dir", "x"), "/nonexistent-dir/x");
 }
 
+// Paths a project written on Windows gives: by drive, or relative and
+// resolved against the project, in any case.
+TEST_F(WinePrefixTest, PathsOnDiskMatchWithoutCase) {
+  const std::string driveC = fs::canonical(prefix_ + "/drive_c").string();
+  fs::create_directories(PathOf("work/common/Sub"));
+  const std::string work = fs::canonical(PathOf("work")).string();
+  EXPECT_EQ(PathOnDisk(prefix_, work + "/COMMON/Sub"), work + "/common/Sub");
+  EXPECT_EQ(PathOnDisk(prefix_, work + "/COMMON/Sub/New/Dir"), work + "/common/Sub/New/Dir");
+  EXPECT_EQ(PathOnDisk(prefix_, "c:\\program files"), driveC + "/Program Files");
+  EXPECT_EQ(PathOnDisk(prefix_, "D:\\Out"), "D:/Out");  // no such drive: as written
+  EXPECT_EQ(PathOnDisk("", "C:\\Out"), "C:/Out");
+  EXPECT_EQ(PathOnDisk(prefix_, "relative\\x"), "relative/x");
+  EXPECT_EQ(FindPathIgnoringCase("/"), "/");
+
+  // Only folders that are there count; "Program Files (x86)" is not.
+  EXPECT_EQ(ProgramFilesFolders(prefix_), std::vector<std::string>{driveC + "/Program Files"});
+  fs::create_directories(prefix_ + "/drive_c/Program Files (x86)");
+  EXPECT_EQ(ProgramFilesFolders(prefix_),
+            (std::vector<std::string>{driveC + "/Program Files", driveC + "/Program Files (x86)"}));
+  EXPECT_TRUE(ProgramFilesFolders("").empty());
+}
+
 }  // namespace
 }  // namespace kv

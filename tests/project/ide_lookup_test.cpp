@@ -89,6 +89,27 @@ TEST_F(IdeLookupTest, LibraryPathFallsBackToThePlatformSubkey) {
   EXPECT_EQ(WindowsDirectory(ide_), "C:\\WINDOWS");
 }
 
+// As Wine writes a 64-bit prefix: the 32-bit installer's keys below
+// Wow6432Node, and a "Library" key that has only platform subkeys.
+TEST_F(IdeLookupTest, Wow6432NodeAndLibraryWithoutASectionOfItsOwn) {
+  fs::create_directories(prefix_ + "/drive_c/Borland/Delphi7/bin");
+  PutFile(prefix_ + "/drive_c/Borland/Delphi7/bin/Orvimac70.bpl", "");
+  PutFile(prefix_ + "/system.reg",
+          "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+          "[Software\\\\Wow6432Node\\\\Borland\\\\Delphi\\\\7.0] 1702000100\n#time=1da2b3c4d5e7a10\n"
+          "\"RootDir\"=\"C:\\\\Borland\\\\Delphi7\"\n");
+  PutFile(prefix_ + "/user.reg",
+          "WINE REGISTRY Version 2\n\n"
+          "[Software\\\\Embarcadero\\\\BDS\\\\23.0] 1\n\"RootDir\"=\"C:\\\\Studio\\\\23.0\"\n"
+          "[Software\\\\Embarcadero\\\\BDS\\\\23.0\\\\Library\\\\Win32] 1\n\"Search Path\"=\"C:\\\\Own32\"\n"
+          "[Software\\\\Embarcadero\\\\BDS\\\\23.0\\\\Library\\\\Win64] 1\n\"Search Path\"=\"C:\\\\Own64\"\n");
+  IdeInstallation ide = IdeInstallation::FromWinePrefix(prefix_, program_);
+  EXPECT_EQ(FindIdeRoot(ide, *FindIdeVersion(5)), "C:\\Borland\\Delphi7");
+  EXPECT_EQ(ReadIdeLibraryPath(ide, *FindIdeVersion(26), false), "C:\\Own32");
+  EXPECT_EQ(ReadIdeLibraryPath(ide, *FindIdeVersion(26), true), "C:\\Own64");
+  EXPECT_EQ(BuildVersionList(ide).codes, (std::vector<int>{5, 26}));
+}
+
 TEST_F(IdeLookupTest, UserPartOfTheLibraryPath) {
   IdeDirectories dirs{26, FindIdeRoot(ide_, *FindIdeVersion(26)), WindowsDirectory(ide_)};
   std::string raw = ReadIdeLibraryPath(ide_, *FindIdeVersion(26), true) +

@@ -242,7 +242,8 @@ TEST_F(ProjectSettingsTest, MissingOrMalformedOptionsFileGivesDefaults) {
   EXPECT_EQ(bad.error, "Cannot read the project options: " + kData +
                            "/malformed/Proj.dproj: line 6: '>' expected to end </PropertyGroup");
   EXPECT_FALSE(bad.settings.optionsFound);
-  EXPECT_TRUE(bad.warnings.noOptionsFile);
+  // The file is there: the error says what is wrong with it, not that it is missing.
+  EXPECT_FALSE(bad.warnings.noOptionsFile);
 }
 
 TEST_F(ProjectSettingsTest, NoProjectSelected) {

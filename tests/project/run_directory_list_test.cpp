@@ -77,14 +77,13 @@ TEST_F(RunDirectoryListTest, SearchPathInOrderLessExclusionsWithReports) {
   request_.excludedDirectories = "sub1";
   RunDirectoryList list = FormRunDirectoryList(request_, env_);
   EXPECT_FALSE(list.stopped);
-  // lib is named twice (once in other case, which excludes nothing here): taken once.
+  // lib is named twice, once in other case: found on the disk and taken once.
   EXPECT_EQ(Paths(list), (Names{proj_, root_ + "/lib", proj_ + "/sub1/deep"}));
   EXPECT_EQ(list.directories[0].files, (Names{"App.dpr", "unit0.PAS", "Unit1.pas"}));
   EXPECT_EQ(list.fileCount, 5u);
   EXPECT_EQ(log_, (Names{"*** Environment variable not defined: KV_UNDEFINED_DIR", " ",
                          "*** Directory does not exist: " + proj_ + "/missing", "",
-                         "*** Directory is write-protected: " + root_ + "/ro", "",
-                         "*** Directory does not exist: " + root_ + "/LIB", ""}));
+                         "*** Directory is write-protected: " + root_ + "/ro", ""}));
 }
 
 TEST_F(RunDirectoryListTest, SubtreeAndGlobalExclusions) {

@@ -63,10 +63,12 @@ TEST_F(ReportCommandTest, DetailsSortedInCyclesWithMinMax) {
   ASSERT_EQ(r.code, kReportOk) << r.err;
   std::string table = r.out.substr(r.out.find("[Details]"));
   table = table.substr(table.find('\n') + 1);
-  EXPECT_EQ(table.substr(0, table.find('\n', table.find('\n') + 1) + 1),
-            "Run  Unit    Class    Method         %  Calls    MinRT   Av. RT    MaxRT   RT-Sum   "
+  // Methods of at least 1 % carry the window's purple frame as a mark.
+  EXPECT_EQ(table.substr(0, table.find('\n', table.find('\n', table.find('\n') + 1) + 1) + 1),
+            "Method marked [1 %]: Method uses more than 1 % of total RT\n"
+            "Run  Unit    Class    Method            %  Calls    MinRT   Av. RT    MaxRT   RT-Sum   "
             "MinRT *  Av. RT *  Max-RT *  RT-Sum *    % *\n"
-            "  1  Util    ---      Helper     19.05     20    90000   100000   110000  2000000     "
+            "  1  Util    ---      Helper [1 %]  19.05     20    90000   100000   110000  2000000     "
             "90000    100000    110000   2000000  19.05\n");
 }
 

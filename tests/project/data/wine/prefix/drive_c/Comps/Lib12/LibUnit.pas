@@ -1,0 +1,13 @@
+unit LibUnit;
+
+interface
+
+procedure LibUnitRun;
+
+implementation
+
+procedure LibUnitRun;
+begin
+end;
+
+end.

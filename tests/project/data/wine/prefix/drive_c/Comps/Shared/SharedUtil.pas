@@ -1,0 +1,13 @@
+unit SharedUtil;
+
+interface
+
+procedure SharedUtilRun;
+
+implementation
+
+procedure SharedUtilRun;
+begin
+end;
+
+end.

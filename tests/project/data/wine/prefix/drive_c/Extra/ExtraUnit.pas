@@ -1,0 +1,13 @@
+unit ExtraUnit;
+
+interface
+
+procedure ExtraUnitRun;
+
+implementation
+
+procedure ExtraUnitRun;
+begin
+end;
+
+end.

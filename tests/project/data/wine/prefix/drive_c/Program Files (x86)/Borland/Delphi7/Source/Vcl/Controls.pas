@@ -1,0 +1,13 @@
+unit Controls;
+
+interface
+
+procedure ControlsRun;
+
+implementation
+
+procedure ControlsRun;
+begin
+end;
+
+end.

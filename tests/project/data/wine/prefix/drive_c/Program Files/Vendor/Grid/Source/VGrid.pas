@@ -1,0 +1,13 @@
+unit VGrid;
+
+interface
+
+procedure VGridRun;
+
+implementation
+
+procedure VGridRun;
+begin
+end;
+
+end.

@@ -1,0 +1,13 @@
+unit CommonUnit;
+
+interface
+
+procedure CommonUnitRun;
+
+implementation
+
+procedure CommonUnitRun;
+begin
+end;
+
+end.

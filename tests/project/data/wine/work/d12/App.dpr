@@ -1,0 +1,14 @@
+program App;
+
+{$APPTYPE CONSOLE}
+
+uses
+  MainUnit in 'MainUnit.pas',
+  CommonUnit,
+  LibUnit;
+
+begin
+  MainUnitRun;
+  CommonUnitRun;
+  LibUnitRun;
+end.

@@ -1,0 +1,13 @@
+unit MainUnit;
+
+interface
+
+procedure MainUnitRun;
+
+implementation
+
+procedure MainUnitRun;
+begin
+end;
+
+end.

@@ -1,0 +1,8 @@
+program Proj;
+
+uses
+  CommonUnit;
+
+begin
+  CommonUnitRun;
+end.

@@ -1,0 +1,13 @@
+unit AppMain;
+
+interface
+
+procedure AppMainRun;
+
+implementation
+
+procedure AppMainRun;
+begin
+end;
+
+end.
