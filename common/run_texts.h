@@ -151,6 +151,11 @@ inline constexpr LocalisedText kWriteProtectedLeftUnchanged{kLogForm, "Logform70
 inline constexpr LocalisedText kCannotWriteList{kLogForm, "Logform71", "Can not write the procedure list"};
 inline constexpr LocalisedText kThreadsNote{
     kLogForm, "Logform72", "Note: the sources use threads (TThread); the runtime must be told so."};
+// "   " + this + " " + path + " (" + "line" + " " + number + ")"
+inline constexpr LocalisedText kKeptLookalike{kLogForm, "LogformKeptLookalike",
+                                              "Kept as the user's own (looks like an inserted line):"};
+inline constexpr LocalisedText kNotSubstituted{kLogForm, "LogformNotSubstituted",
+                                               "Call left unchanged (no safe place for the probes):"};
 
 // --- MainForm: message boxes and warning labels --------------------------
 inline constexpr LocalisedText kThreadsBox1{kMainForm, "MsgBox1",
@@ -211,6 +216,7 @@ inline constexpr std::array kAll = {
     kNoDprojFile, kNoProfileSymbol, kNoProfileSymbol2, kNoExeDir, kUnknownUserConfig, kUseRelease,
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,
+    kKeptLookalike, kNotSubstituted,
 };
 // clang-format on
 

@@ -30,36 +30,6 @@ int TimeCounterOf(const std::string& line) {
   return i == from ? 0 : n;
 }
 
-namespace {
-
-// The next line with the insertions of earlier instrumentations removed.
-// `timeCounter` gets the TIME counter of the file's own header, `includes`
-// those of the include files.
-bool ReadClean(LineSource& source, IncludeFiles& includes, std::string& line, int& timeCounter) {
-  for (;;) {
-    if (source.AtEnd()) return false;
-    source.ReadLine(line);
-    if (line.find("{$") == std::string::npos) return true;
-    if (IsInsertedLine(line)) {
-      if (source.CurrentLevel() == 0) {
-        if (timeCounter == 0) timeCounter = TimeCounterOf(line);
-      } else if (const int counter = TimeCounterOf(line); counter > 0) {
-        includes.NoteTimeCounter(counter);
-      }
-      bool closed = ClosesInsertedBlock(line);
-      while (!closed && !source.AtEnd()) {
-        source.ReadLine(line);
-        closed = ClosesInsertedBlock(line);
-      }
-      continue;
-    }
-    RepairEditedLine(line, false);
-    return true;
-  }
-}
-
-}  // namespace
-
 int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog& log,
               OpenedSource* opened) {
   struct stat st {};
@@ -96,10 +66,19 @@ int CleanFile(const std::string& path, const InstrumentOptions& options, RunLog&
     source.StartFile(std::move(files));
     LineCleaner cleaner;
     cleaner.StartFile();
+    InsertionRemover remover(source, log);
+    // The TIME lines dropped: the file's own, and those of its include files.
+    auto noteTimeLine = [&](const std::string& dropped) {
+      const int counter = TimeCounterOf(dropped);
+      if (counter == 0) return;
+      if (source.CurrentLevel() > 0) includes.NoteTimeCounter(counter);
+      else if (timeCounter == 0) timeCounter = counter;
+    };
     std::string line;
     std::string cleaned;
-    while (ReadClean(source, includes, line, timeCounter)) {
-      source.WriteLine(line);
+    LineEnd end;
+    while (remover.Read(line, end, noteTimeLine)) {
+      source.WriteLine(line, end);
       const std::size_t include = cleaner.CleanPlain(line, cleaned);
       if (include != std::string::npos) includes.StarteIncDatei(IncludeName(line, include));
     }

@@ -35,6 +35,7 @@ FileInstrumenter::FileInstrumenter(LineSource& source, IncludeFiles& includes, R
       options_(options),
       run_(run),
       entries_(entries),
+      remover_(source, log),
       names_(InterfaceNamesFor(options.classLibrary, options.postMortem && options.traceLines)),
       stampText_(StampText(run.stamp)) {}
 
@@ -103,27 +104,9 @@ void FileInstrumenter::DetectTimeLine(const std::string& line) {
   source_.Current().timeCounter = n + 1;
 }
 
-bool FileInstrumenter::ReadWithoutInsertions(std::string& line, bool inNoRegion) {
-  for (;;) {
-    if (AtEnd()) return false;
-    source_.ReadLine(line);
-    // Every mark of an earlier instrumentation is a directive.
-    if (line.find("{$") == std::string::npos) return true;
-    DetectTimeLine(line);
-    if (IsInsertedLine(line)) {
-      // An earlier insertion: dropped, with the lines of its block.
-      --LineCounter();
-      bool closed = ClosesInsertedBlock(line);
-      while (!closed && !AtEnd()) {
-        source_.ReadLine(line);
-        --LineCounter();
-        closed = ClosesInsertedBlock(line);
-      }
-      continue;
-    }
-    RepairEditedLine(line, inNoRegion);
-    return true;
-  }
+bool FileInstrumenter::ReadWithoutInsertions(std::string& line, LineEnd& end) {
+  if (AtEnd()) return false;
+  return remover_.Read(line, end, [this](const std::string& dropped) { DetectTimeLine(dropped); });
 }
 
 void FileInstrumenter::WriteHeaderLines() {
@@ -142,22 +125,23 @@ void FileInstrumenter::WriteHeaderLines() {
   if (options_.ideVersionCode > 7) Insert(kHeaderInlineOff);
 }
 
-bool FileInstrumenter::CopyNoRegion(std::string& line) {
-  Write(line);
+bool FileInstrumenter::CopyNoRegion(std::string& line, LineEnd& end) {
+  Write(line, end);
   std::string copied;
+  LineEnd copiedEnd;
   for (;;) {
-    if (!ReadWithoutInsertions(copied, true)) {
+    if (!ReadWithoutInsertions(copied, copiedEnd)) {
       stopped_ = true;
       return false;
     }
-    Write(copied);
+    Write(copied, copiedEnd);
     if (ContainsIgnoringAsciiCase(copied, "//PROFILE-YES")) break;
   }
-  return ReadWithoutInsertions(line, false);
+  return ReadWithoutInsertions(line, end);
 }
 
-bool FileInstrumenter::ReadInstrumenting(std::string& line) {
-  if (!ReadWithoutInsertions(line, false)) return false;
+bool FileInstrumenter::ReadInstrumenting(std::string& line, LineEnd& end) {
+  if (!ReadWithoutInsertions(line, end)) return false;
   // Written before the first line that survives, so an instrumented file
   // always starts with them.
   WriteHeaderLines();
@@ -170,11 +154,12 @@ bool FileInstrumenter::ReadInstrumenting(std::string& line) {
       return true;
     }
     if (!ContainsIgnoringAsciiCase(line, "//PROFILE-NO")) return true;
-    if (!CopyNoRegion(line)) return false;
+    if (!CopyNoRegion(line, end)) return false;
   }
 }
 
 void FileInstrumenter::Clean(Line& line) {
+  line.startsInComment = cleaner_.InBraceComment() || cleaner_.InParenComment();
   line.include = cleaner_.CleanFull(line.raw, evaluator_, line.cleaned);
   line.upper.resize(line.cleaned.size());
   ToUpperAsciiInto(line.cleaned, line.upper.data());
@@ -188,14 +173,7 @@ bool FileInstrumenter::ReadLineCleaned(Line& line) {
     unread_.reset();
     return true;
   }
-  if (pending_) {
-    // The second half of a split heading line: one more output line.
-    line.raw = std::move(*pending_);
-    pending_.reset();
-    ++LineCounter();
-  } else if (!ReadInstrumenting(line.raw)) {
-    return false;
-  }
+  if (!ReadInstrumenting(line.raw, line.end)) return false;
   Clean(line);
   return true;
 }
@@ -209,7 +187,7 @@ bool FileInstrumenter::NextLine(Line& line) {
 }
 
 void FileInstrumenter::FollowInclude(const Line& line) {
-  Write(line.raw);
+  Write(line);
   if (includes_.StarteIncDatei(IncludeName(line.raw, line.include)) == 0) {
     headerDue_[source_.CurrentLevel()] = true;
   }
@@ -241,8 +219,8 @@ bool SelectsModeWithoutExceptions(std::string_view text) {
 
 }  // namespace
 
-void FileInstrumenter::Write(std::string_view text) {
-  source_.WriteLine(text);
+void FileInstrumenter::Write(std::string_view text, LineEnd end) {
+  source_.WriteLine(text, end);
   // The probes need try/finally: after a switch to a mode without
   // exceptions they are switched back on for PROFILE builds.
   if (SelectsModeWithoutExceptions(text)) Insert(kExceptionsOnLine);
@@ -254,12 +232,13 @@ void FileInstrumenter::Insert(std::string_view text) {
 }
 
 void FileInstrumenter::CopyRest() {
-  std::string line;
-  if (pending_) {
-    Write(*pending_);
-    pending_.reset();
+  if (unread_) {
+    Write(*unread_);
+    unread_.reset();
   }
-  while (ReadInstrumenting(line)) Write(line);
+  std::string line;
+  LineEnd end;
+  while (ReadInstrumenting(line, end)) Write(line, end);
 }
 
 void FileInstrumenter::Abort(const std::string& logLine) {

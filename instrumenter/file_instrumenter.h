@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instrumenter/conditional_evaluator.h"
+#include "instrumenter/insertion_removal.h"
 #include "instrumenter/instrument_options.h"
 #include "instrumenter/keyword_search.h"
 #include "instrumenter/line_cleaner.h"
@@ -68,12 +69,15 @@ class FileInstrumenter {
  private:
   struct Line {
     std::string raw;      // as read: what gets written
+    LineEnd end = LineEnd::Prevailing;  // as read
     std::string cleaned;  // same length, in the case read
     std::string upper;    // cleaned, upper-cased
     // Holds every letter of `upper` (edits after cleaning only cut or blank
     // it): keyword searches of a line start with it.
     LetterMask letters;
     std::size_t include = std::string::npos;
+    // The line began inside a comment opened on an earlier line.
+    bool startsInComment = false;
   };
   struct RoutineLevel {
     std::string name;
@@ -90,16 +94,20 @@ class FileInstrumenter {
 
   // --- reading and writing (file_instrumenter.cpp)
   bool AtEnd();
-  bool ReadInstrumenting(std::string& line);
-  bool ReadWithoutInsertions(std::string& line, bool inNoRegion);
+  bool ReadInstrumenting(std::string& line, LineEnd& end);
+  bool ReadWithoutInsertions(std::string& line, LineEnd& end);
   void DetectTimeLine(const std::string& line);
   void WriteHeaderLines();
-  bool CopyNoRegion(std::string& line);
+  bool CopyNoRegion(std::string& line, LineEnd& end);
   void Clean(Line& line);
   bool ReadLineCleaned(Line& line);
   bool NextLine(Line& line);
   void FollowInclude(const Line& line);
-  void Write(std::string_view text);
+  // A line read, with its own end; text of a line read (or a part of one)
+  // with the end given.
+  void Write(const Line& line) { Write(line.raw, line.end); }
+  void Write(std::string_view text, LineEnd end);
+  // An added line: the file's prevailing end.
   void Insert(std::string_view text);
   void CopyRest();
   void Abort(const std::string& logLine);
@@ -119,8 +127,14 @@ class FileInstrumenter {
   enum class IncludeContent { UsesClause, Declarations, Nothing };
   IncludeContent IncludeContentOf(const std::string& path) const;
   int EditRequiresClause();
-  bool WrapRunCall(const Line& line);
+  // Wraps Application.Run in the online-window calls. True when it wrote
+  // the line itself; else the line holds the wrap (or was left as it is).
+  bool WrapRunCall(Line& line);
   bool SubstituteCalls(Line& line);
+  // Puts `text` (a directive) into the line at `pos`, the cleaned line kept
+  // as long as the line.
+  static void InsertInto(Line& line, std::size_t pos, std::string_view text);
+  void LogNotSubstituted();
 
   // --- recognizer (routine_recognizer.cpp)
   int FindNextRoutine(bool program);
@@ -152,13 +166,17 @@ class FileInstrumenter {
   // "<unit>-<section> - Start" for a unit section, when tracing.
   std::string SectionTrace(std::string_view section, std::string_view suffix) const;
   bool WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos);
+  // Writes the line whose body keyword ends before `keywordEnd`, with the
+  // entry probe after the keyword.
+  void WriteWithEntryProbe(const Line& line, std::size_t keywordEnd, const std::string& entryProbe);
   void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe,
                      bool substitutions);
 
   // --- initialization and finalization (section_passes.cpp)
   enum class FirstLineClass { F, S, E, Z, B1, B2, K, M, EndOfFile };
   FirstLineClass ClassifyFirstLine(Line& line);
-  int OpenSection(Section section, int sectionLine);
+  // Lists the section and writes its entry probe, or hands it to `entryProbe`.
+  int OpenSection(Section section, int sectionLine, std::string* entryProbe = nullptr);
   void InitializationPass(int sectionLine);
   void FinalizationPass(int sectionLine);
 
@@ -170,6 +188,7 @@ class FileInstrumenter {
   // Procedure-list entries of this file; they reach the list only when the
   // file is kept.
   std::vector<std::string>& entries_;
+  InsertionRemover remover_;
   InterfaceNames names_;
   std::string stampText_;
   LineCleaner cleaner_;
@@ -181,13 +200,17 @@ class FileInstrumenter {
   // Conditional nesting where the routine search began.
   int routineSearchDepth_ = 0;
   bool sectionFlag_ = false;
-  std::optional<std::string> pending_;
   // A line read and cleaned that is to be read once more.
   std::optional<Line> unread_;
   std::size_t firstBeginPos_ = std::string::npos;
-  std::size_t lastEndPos_ = std::string::npos;
+  // The end on the last counted line that brings the block depth to 0.
+  std::size_t finalEndPos_ = std::string::npos;
+  // CountBlocks' keywords of a line: position and +1 or -1.
+  std::vector<std::pair<std::size_t, int>> blockEvents_;
   std::size_t headingKeywordPos_ = 0;
   std::size_t asmPos_ = std::string::npos;
+  // Where the keyword of a section's first line (class B1, B2) ends.
+  std::size_t sectionKeywordEnd_ = 0;
   Line body_;
   // CountBlocks' copy of a line, kept so body lines do not allocate.
   std::string blockWork_;

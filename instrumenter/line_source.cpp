@@ -35,26 +35,30 @@ int LineSource::FinishFile(bool keep) {
 
 void LineSource::CopyRest(Level& level) {
   if (level.pushedBack) {
-    level.files.Writer().WriteStrLF(*level.pushedBack);
+    level.files.Writer().WriteLine(*level.pushedBack, level.pushedBackEnd);
     level.pushedBack.reset();
   }
   std::string line;
   TTextStream& reader = level.files.Reader();
   while (!reader.Eof()) {
     reader.ReadLn(line);
-    level.files.Writer().WriteStrLF(line);
+    level.files.Writer().WriteLine(line, reader.LastLineEnd());
   }
 }
 
-void LineSource::ReadLine(std::string& line) {
+LineEnd LineSource::ReadLine(std::string& line) {
   Level& level = Current();
+  LineEnd end;
   if (level.pushedBack) {
     line = std::move(*level.pushedBack);
     level.pushedBack.reset();
+    end = level.pushedBackEnd;
   } else {
     level.files.Reader().ReadLn(line);
+    end = level.files.Reader().LastLineEnd();
   }
   ++level.lineCounter;
+  return end;
 }
 
 bool LineSource::PeekLine(std::string& line) {
@@ -67,6 +71,7 @@ bool LineSource::PeekLine(std::string& line) {
     }
     level.pushedBack.emplace();
     reader.ReadLn(*level.pushedBack);
+    level.pushedBackEnd = reader.LastLineEnd();
   }
   line = *level.pushedBack;
   return true;
@@ -82,7 +87,9 @@ bool LineSource::AtEnd() {
   return true;
 }
 
-void LineSource::WriteLine(std::string_view line) { Current().files.Writer().WriteStrLF(line); }
+void LineSource::WriteLine(std::string_view line, LineEnd end) {
+  Current().files.Writer().WriteLine(line, end);
+}
 
 void LineSource::WriteText(std::string_view text) { Current().files.Writer().WriteStr(text); }
 

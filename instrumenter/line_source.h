@@ -31,9 +31,11 @@ class LineSource {
     // Number, in the written file, of the line last read or written.
     int lineCounter = 0;
     int timeCounter = 1;
-    // A line read ahead by PeekLine. It belongs to its level, so a line peeked
-    // before an include is entered is still read from the including file.
+    // A line read ahead by PeekLine, with its line end. It belongs to its
+    // level, so a line peeked before an include is entered is still read from
+    // the including file.
     std::optional<std::string> pushedBack;
+    LineEnd pushedBackEnd = LineEnd::Prevailing;
   };
 
   // Finishes the current include level (level above 0). Called by AtEnd when
@@ -58,14 +60,17 @@ class LineSource {
 
   // Reads the next line: the pushed-back one if there is one, else from the
   // current level's reader. Counts it in the current level's line counter.
-  void ReadLine(std::string& line);
+  // Returns the line's end.
+  LineEnd ReadLine(std::string& line);
   // Reads the next line ahead without counting it; a second peek gives the
   // same line. False (and an empty line) when the current reader is at its end.
   bool PeekLine(std::string& line);
   // True when the file being processed (level 0) has no line left. Include
   // levels whose lines are used up are finished on the way.
   bool AtEnd();
-  void WriteLine(std::string_view line);
+  // Writes a line with `end`: a line read is written back with its own end,
+  // an added line with the file's prevailing one.
+  void WriteLine(std::string_view line, LineEnd end = LineEnd::Prevailing);
   void WriteText(std::string_view text);
 
   // Opens a new include level on `files`: TIME counter 1, line counter 0.

@@ -5,6 +5,7 @@
 #include "common/ascii_text.h"
 #include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
+#include "instrumenter/line_comments.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"
 
@@ -120,19 +121,12 @@ void FileInstrumenter::ProcessRoutine() {
   const bool probed = listed.measured && !(assembler && options_.postMortem);
   // Post mortem leaves the calls in the body as they are.
   const bool substitutions = !options_.postMortem;
-  if (probed && keywordEnd < body.raw.size()) {
-    // The probe goes right after the keyword, and whatever follows it (a
-    // comment or statements) onto a line of its own in the same column:
-    // every statement of the routine runs inside the probes, so a goto on
-    // the begin line cannot jump into the inserted try block.
-    Write(std::string_view(body.raw).substr(0, keywordEnd));
-    Insert(EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start")));
-    Insert(std::string(keywordEnd, ' ') + body.raw.substr(keywordEnd));
+  if (probed) {
+    const std::string entryProbe =
+        EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start"));
+    WriteWithEntryProbe(body, keywordEnd, entryProbe);
   } else {
-    Write(body.raw);
-    if (probed) {
-      Insert(EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start")));
-    }
+    Write(body);
   }
 
   Line finalLine;
@@ -153,24 +147,43 @@ void FileInstrumenter::ProcessRoutine() {
   }
 }
 
+void FileInstrumenter::WriteWithEntryProbe(const Line& line, std::size_t keywordEnd,
+                                           const std::string& entryProbe) {
+  if (OnlyClosedComments(std::string_view(line.raw).substr(std::min(keywordEnd, line.raw.size())))) {
+    // Nothing but a comment after the keyword: the probe on the next line.
+    Write(line);
+    Insert(entryProbe);
+    return;
+  }
+  // Statements, a directive or a comment running on after the keyword: the
+  // probe goes into the line right after it. Every statement of the routine
+  // then runs inside the probes (a goto on the begin line cannot jump into
+  // the inserted try block), and cleaning cuts the probe out again.
+  Write(line.raw.substr(0, keywordEnd) + entryProbe + line.raw.substr(keywordEnd), line.end);
+}
+
 void FileInstrumenter::WriteFinalEnd(const Line& finalLine, std::size_t e,
                                      const std::string* exitProbe, bool substitutions) {
   const std::string& raw = finalLine.raw;
-  const bool split = e != npos && e <= raw.size() &&
-                     !std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e), IsBlankChar);
-  if (split) {
-    // The statements before the final end go on a line of their own; calls
-    // there are substituted as on any other line of the body.
-    Line head;
-    head.raw = raw.substr(0, e);
-    head.cleaned = finalLine.cleaned.substr(0, e);
-    head.upper = finalLine.upper.substr(0, e);
-    if (substitutions) SubstituteCalls(head);
-    Write(head.raw);
+  const bool textBefore = e != npos && e <= raw.size() &&
+                          !std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e), IsBlankChar);
+  if (!textBefore) {
+    if (exitProbe) Insert(*exitProbe);
+    Write(finalLine);
+    return;
   }
-  if (exitProbe) Insert(*exitProbe);
-  if (split) Insert(std::string(e, ' ') + raw.substr(e));
-  else Write(raw);
+  // Calls before the final end are substituted as on any other line of the
+  // body. The exit probe goes into the line right before the end, so a label
+  // or statements before it stay inside the try block, and the line stays
+  // one line.
+  Line head;
+  head.raw = raw.substr(0, e);
+  head.cleaned = finalLine.cleaned.substr(0, e);
+  head.upper = finalLine.upper.substr(0, e);
+  head.letters = LetterMask(head.upper);
+  head.startsInComment = finalLine.startsInComment;
+  if (substitutions) SubstituteCalls(head);
+  Write(head.raw + (exitProbe ? *exitProbe : std::string()) + raw.substr(e), finalLine.end);
 }
 
 bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos) {
@@ -195,13 +208,13 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         block.line = LineCounter();
         AdvanceCounter();
         const Listed listed = ListRoutine(true);
-        Write(line.raw);
+        Write(line);
         Insert(EntryProbeFor(block.number, listed.hasClass, false, LevelTrace(block, " - Start")));
         continue;
       }
       if (openBlocks_ > 0 && ContainsIgnoringAsciiCase(line.raw, "//PROFILE-END")) {
         --openBlocks_;
-        Write(line.raw);
+        Write(line);
         Insert(ExitProbeFor(stack_[openCount_].number, false, LevelTrace(stack_[openCount_], " - End")));
         stack_[openCount_].klass.clear();
         --openCount_;
@@ -222,10 +235,10 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
       if (blockDepth_ <= 0) {
         if (openBlocks_ == 0) {
           finalLine = line;
-          endPos = lastEndPos_;
+          endPos = finalEndPos_;
           return true;
         }
-        Write(line.raw);
+        Write(line);
         log_.CountWarning();
         log_.AddLine("   *** " + Localised(run_text::kProfileEndMissing) + " " + stack_[level0].klass +
                      stack_[level0].name);
@@ -236,7 +249,7 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         return false;
       }
     }
-    Write(line.raw);
+    Write(line);
   }
   return false;
 }

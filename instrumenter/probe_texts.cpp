@@ -99,6 +99,14 @@ std::string TimeLine(int counter) {
   return "{$IFDEF PROFILE} {TIME=" + std::to_string(counter) + "} {$ENDIF}";
 }
 
+std::string RunWrapOpening(std::string_view onlinePrefix) {
+  return std::string(kProfileMark) + "BEGIN " + std::string(onlinePrefix) + ".ProfOnlineOperation; {$ENDIF}";
+}
+
+std::string RunWrapClosing(std::string_view onlinePrefix) {
+  return std::string(kProfileMark) + "; " + std::string(onlinePrefix) + ".ProfCloseOnlineOperation; END{$ENDIF}";
+}
+
 std::string AddedUsesLine(std::string_view usesName) {
   return "{$IFDEF PROFILE}USES " + std::string(usesName) + ";{$ENDIF}";
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "instrumenter/keyword_search.h"
+
 namespace kv {
 
 // The class library the profiled program uses; it picks the interface unit.
@@ -59,5 +61,82 @@ inline constexpr std::string_view kDoNotDeleteInterfaceLine =
 std::string TimeLine(int counter);
 // The uses line for a unit whose interface section has no uses clause.
 std::string AddedUsesLine(std::string_view usesName);
+
+// Application.Run wrapped where it stands, as one statement: valid wherever
+// the call was (before "else", without ";", beside other statements).
+std::string RunWrapOpening(std::string_view onlinePrefix);
+std::string RunWrapClosing(std::string_view onlinePrefix);
+// The interface package put first into a requires clause on its line.
+inline constexpr std::string_view kRequiresInline = "{$IFDEF PROFILE} MevlorPack,{$ENDIF}";
+
+// --- What cleaning recognises -------------------------------------------
+// Every text above, written as a shape: a line (or a piece of a line) is an
+// insertion only when it matches one of these exactly. Placeholders:
+//   <P>  how a call names the interface unit: one of kProbeCallForms
+//   <N>  a decimal number         <S>     a stamp text ("$" and hex digits)
+//   <SELF> "@self" or "NIL"       <U>     a name of kUsesNames
+//   <T>  a trace line WriteLn('...'); or nothing
+// A new form of a call is one entry in kProbeCallForms.
+inline constexpr std::string_view kProbeCallForms[] = {"Mevlorc.", "Mevlorf.", "Mevlor.", ""};
+inline constexpr std::string_view kUsesNames[] = {"Brevantu, Mevlor", "Mevlorc", "Mevlorf", "Mevlor"};
+
+// Lines of their own.
+inline constexpr std::string_view kInsertedLineShapes[] = {
+    "{$IFDEF PROFILE} {TIME=<N>} {$ENDIF}",
+    "{$IFDEF PROFILE} //TIME=<N> {$ENDIF}",
+    kHeaderWarningsOff,
+    kHeaderOptimOffWarningsOff,
+    kHeaderDoNotDelete,
+    kHeaderOtherwise,
+    kHeaderInlineOff,
+    kOptimisationOffLine,
+    kExceptionsOnLine,
+    kDoNotDeleteInterfaceLine,
+    "{$IFDEF PROFILE}USES <U>;{$ENDIF}",
+    "{$IFDEF PROFILE} <U>, {$ENDIF}",
+    "{$IFDEF PROFILE}requires MevlorPack; {$ENDIF}",
+    "{$IFDEF PROFILE} MevlorPack, {$ENDIF}",
+    "{$IFDEF PROFILE} BEGIN <P>ProfOnlineOperation; {$ENDIF}",
+    "{$IFDEF PROFILE} <P>ProfCloseOnlineOperation; END; {$ENDIF}",
+};
+// Pieces put into a user's line (and probes, which also stand on lines of
+// their own).
+inline constexpr std::string_view kInsertedPieceShapes[] = {
+    "{$IFDEF PROFILE}<P>ProfStop; Try; <P>ProfEnter(<SELF>,<N> or <S>); {$ENDIF}",
+    "{$IFDEF PROFILE}finally; <P>ProfExit(<N>); end;{$ENDIF}",
+    "{$IFDEF PROFILE}pushad; call ProfStop; mov edx,<N> or <S>; xor eax,eax; call <P>ProfEnter; popad;{$ENDIF}",
+    "{$IFDEF PROFILE}pushad; mov eax,<N>; call <P>ProfExit; popad; {$ENDIF}",
+    "{$IFDEF PROFILE}<T>try; <P>PomoEnter(<N>); try;{$ENDIF}",
+    "{$IFDEF PROFILE}except <P>PomoExce; end; finally; <P>PomoExit(<N>); <T>end; {$ENDIF}",
+    "{$IFDEF PROFILE}BEGIN <P>ProfOnlineOperation; {$ENDIF}",
+    "{$IFDEF PROFILE}; <P>ProfCloseOnlineOperation; END{$ENDIF}",
+    kRequiresInline,
+    "{$IFDEF PROFILE} <U>,{$ENDIF}",
+};
+// The mark that edited user lines carry, and the uses-clause edit.
+inline constexpr std::string_view kUsesEditShape = "{$IFNDEF PROFILE};{$ELSE}{},<U>;{$ENDIF}";
+
+// Calls replaced by their profiled variants (searched in this order; the
+// first found decides). An empty replacement keeps the name as written.
+struct CallSubstitution {
+  Keyword name;  // upper case
+  BoundaryRule rule;
+  std::string_view replacement;
+};
+inline constexpr CallSubstitution kCallSubstitutions[] = {
+    {"APPLICATION.PROCESSMESSAGES", BoundaryRule::C, "ProcessMessages"},
+    {"APPLICATION.HANDLEMESSAGE", BoundaryRule::C, "HandleMessage"},
+    {"APPLICATION.MESSAGEBOX", BoundaryRule::F, "AMessageBox"},
+    {"MESSAGEDLGPOSHELP", BoundaryRule::F, ""},
+    {"MESSAGEDLGPOS", BoundaryRule::F, ""},
+    {"MESSAGEDLG", BoundaryRule::F, ""},
+};
+
+// Words that make a line holding one of our marks look like a damaged
+// insertion; such a line is kept, and logged.
+inline constexpr std::string_view kInsertionWords[] = {
+    "ProfStop", "ProfEnter", "ProfExit", "PomoEnter", "PomoExit", "PomoExce", "OnlineOperation",
+    "TIME=", "{$ELSE}{},", "MevlorPack", "Do not delete", "Do NOT Delete", "Otherwise sources",
+    "USES Mevlor", "ProcessMessages", "HandleMessage", "AMessageBox", "MessageDlg"};
 
 }  // namespace kv

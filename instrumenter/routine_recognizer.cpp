@@ -127,24 +127,26 @@ int FileInstrumenter::HeadingTest(const Line& line) {
 int FileInstrumenter::HeadingBody(const Line& line) {
   const int before = blockDepth_;
   if (!CountBlocks(line, true)) {
-    Write(line.raw);
+    Write(line);
     return 1;
   }
   if (blockDepth_ <= before || firstBeginPos_ == npos) {
     blockDepth_ = before;
-    Write(line.raw);
+    Write(line);
     if (firstBeginPos_ == npos) return 1;
     // The whole body on the heading line: left as it is.
     DropLevel();
     return 0;
   }
-  // The body starts on the heading line: it goes on a line of its own, in
-  // the heading keyword's column, so the entry probe can follow it.
-  std::string head = line.raw.substr(0, firstBeginPos_);
-  while (!head.empty() && IsBlankChar(head.back())) head.pop_back();
-  Write(head);
-  pending_ = std::string(std::min<std::size_t>(headingKeywordPos_, 255), ' ') +
-             line.raw.substr(firstBeginPos_);
+  // The body starts on the heading line: the line is read once more as the
+  // body's first line, its heading blanked out, so the entry probe can go
+  // right after the keyword and the line stays whole.
+  Line body = line;
+  std::fill_n(body.cleaned.begin(), firstBeginPos_, ' ');
+  std::fill_n(body.upper.begin(), firstBeginPos_, ' ');
+  body.letters = LetterMask(body.upper);
+  body.include = npos;
+  unread_ = std::move(body);
   blockDepth_ = before;
   return 1;
 }
@@ -164,7 +166,7 @@ int FileInstrumenter::FindNextRoutine(bool program) {
       if (init || FindKeyword(line.upper, line.letters, "FINALIZATION", SearchStyle::Plain,
                               BoundaryRule::B) != npos) {
         const int sectionLine = LineCounter();
-        Write(line.raw);
+        Write(line);
         if (init) InitializationPass(sectionLine);
         else FinalizationPass(sectionLine);
         CopyRest();
@@ -183,7 +185,7 @@ int FileInstrumenter::FindNextRoutine(bool program) {
       if (HeadingBody(line) == 0) continue;
       return 1;
     }
-    Write(line.raw);
+    Write(line);
   }
   return 0;
 }
@@ -191,7 +193,7 @@ int FileInstrumenter::FindNextRoutine(bool program) {
 int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
   Line line;
   for (;;) {
-    if (!pending_ && AtEnd()) return 0;
+    if (!unread_ && AtEnd()) return 0;
     if (!NextLine(line)) return 0;
     if (SkipTypeDeclaration(line) == 1) continue;
     const int heading = HeadingTest(line);
@@ -202,7 +204,7 @@ int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
     }
     if (heading == 0 && DeclaresWithoutBody(line.upper)) {
       // An "external" or "forward" on the line after the heading.
-      Write(line.raw);
+      Write(line);
       DropLevel();
       return 5;
     }
@@ -218,13 +220,13 @@ int FileInstrumenter::ScanDeclarationPart(bool& assembler) {
         // A body that opens and closes on this line.
         blockDepth_ = 0;
         DropLevel();
-        Write(line.raw);
+        Write(line);
         return 5;
       }
       body_ = line;
       return assembler ? 2 : 1;
     }
-    Write(line.raw);
+    Write(line);
   }
 }
 
@@ -237,14 +239,14 @@ bool FileInstrumenter::AsmBodyTest(const Line& line) {
   asmPos_ = p;
   if (options_.assembler) return true;
   // Without the option the assembler body is copied as it is.
-  Write(line.raw);
+  Write(line);
   if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H,
                   kEveryOccurrence) != npos) {
     return true;
   }
   Line next;
   while (NextLine(next)) {
-    Write(next.raw);
+    Write(next);
     if (next.cleaned.size() >= 3 &&
         FindKeyword(next.upper, next.letters, "END", SearchStyle::Word, BoundaryRule::H,
                     kEveryOccurrence) != npos) {
@@ -291,7 +293,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
     if (FindKeyword(u, "END", SearchStyle::Word, BoundaryRule::H, kEveryOccurrence) != npos) return 0;
     // A class, object or interface over several lines.
     if (!AtEnd()) {
-      Write(line.raw);
+      Write(line);
       if (!NextLine(line)) return 1;
       while (SkipTypeDeclaration(line) == 1) {
         if (!NextLine(line)) return 1;
@@ -304,7 +306,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
       if (semi != npos && IsBlankText(std::string_view(line.upper).substr(0, semi))) return 0;
     }
   }
-  Write(line.raw);
+  Write(line);
   if (FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
     return 1;
   }
@@ -316,7 +318,7 @@ int FileInstrumenter::SkipTypeDeclaration(Line& line) {
         FindKeyword(line.upper, line.letters, "BEGIN", SearchStyle::Word, BoundaryRule::C, 2) != npos) {
       return 0;
     }
-    Write(line.raw);
+    Write(line);
     if (line.cleaned.size() > 2 &&
         FindKeyword(line.upper, line.letters, "END", SearchStyle::Word, BoundaryRule::H, 2) != npos) {
       return 1;
@@ -334,6 +336,7 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   int delta = 0;
   bool found = false;
   std::size_t firstBegin = npos, firstAsm = npos, lastEnd = npos;
+  blockEvents_.clear();
   // Each occurrence found is blanked and the search repeated; a first
   // occurrence failing its rule gets one more search when enough text follows.
   auto scan = [&](const Keyword& block, BoundaryRule rule, std::size_t retryIfFollowing,
@@ -355,6 +358,7 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
       }
       found = true;
       delta += sign;
+      blockEvents_.emplace_back(p, sign);
       if (first && (*first == npos || p < *first)) *first = p;
       if (last && (*last == npos || p > *last)) *last = p;
       std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(p), keyword.size(), ' ');
@@ -367,7 +371,20 @@ bool FileInstrumenter::CountBlocks(const Line& line, bool countBegin) {
   scan("END", BoundaryRule::H, 5, -1, nullptr, &lastEnd);
   if (firstAsm != npos && (firstBegin == npos || firstAsm < firstBegin)) firstBegin = firstAsm;
   firstBeginPos_ = firstBegin;
-  lastEndPos_ = lastEnd;
+  // The end that closes the block open before the line: what follows it on
+  // the line (another routine, say) is not part of it.
+  finalEndPos_ = lastEnd;
+  if (blockDepth_ + delta <= 0 && blockEvents_.size() > 1) {
+    std::sort(blockEvents_.begin(), blockEvents_.end());
+    int depth = blockDepth_;
+    for (const auto& [pos, sign] : blockEvents_) {
+      depth += sign;
+      if (sign < 0 && depth <= 0) {
+        finalEndPos_ = pos;
+        break;
+      }
+    }
+  }
   blockDepth_ += delta;
   return found;
 }

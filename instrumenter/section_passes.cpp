@@ -33,7 +33,7 @@ FileInstrumenter::FirstLineClass FileInstrumenter::ClassifyFirstLine(Line& line)
     }
     // A conditional directive is a line of its own: the probe goes before it.
     if (IsBlankText(line.cleaned) && line.raw.find("{$IF") == npos) {
-      Write(line.raw);
+      Write(line);
       continue;
     }
     break;
@@ -46,18 +46,12 @@ FileInstrumenter::FirstLineClass FileInstrumenter::ClassifyFirstLine(Line& line)
   if (b == npos) return FirstLineClass::K;
   if (!IsBlankText(std::string_view(line.cleaned).substr(0, b))) return FirstLineClass::M;
   const std::size_t keywordEnd = b + (line.upper.compare(b, 3, "ASM") == 0 ? 3 : 5);
+  sectionKeywordEnd_ = keywordEnd;
   if (IsBlankText(std::string_view(line.cleaned).substr(keywordEnd))) return FirstLineClass::B1;
-  // B2: "begin x := 1;" is written up to "begin"; the rest, in the column
-  // after it, becomes the current line.
-  Write(std::string_view(line.raw).substr(0, keywordEnd));
-  const std::string pad(keywordEnd, ' ');
-  line.raw = pad + line.raw.substr(keywordEnd);
-  line.cleaned = pad + line.cleaned.substr(keywordEnd);
-  line.upper = pad + line.upper.substr(keywordEnd);
   return FirstLineClass::B2;
 }
 
-int FileInstrumenter::OpenSection(Section section, int sectionLine) {
+int FileInstrumenter::OpenSection(Section section, int sectionLine, std::string* entryProbe) {
   const bool init = section == Section::Initialization;
   const std::string name = init ? "INITIALIZATION" : "FINALIZATION";
   const int number = run_.routineCounter;
@@ -70,8 +64,9 @@ int FileInstrumenter::OpenSection(Section section, int sectionLine) {
                        source_.Current().fileName + ";" + std::to_string(sectionLine));
   }
   AdvanceCounter();
-  Insert(EntryProbeFor(number, false, false,
-                       SectionTrace(init ? "INITIALIZE" : "FINALIZE", " - Start")));
+  std::string probe = EntryProbeFor(number, false, false, SectionTrace(init ? "INITIALIZE" : "FINALIZE", " - Start"));
+  if (entryProbe) *entryProbe = std::move(probe);
+  else Insert(probe);
   return number;
 }
 
@@ -95,23 +90,19 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
     case FirstLineClass::EndOfFile:
       return;
     case FirstLineClass::F:
-      Write(line.raw);
+      Write(line);
       FinalizationPass(LineCounter());
       return;
     case FirstLineClass::S:
       number = OpenSection(Section::Initialization, sectionLine);
-      Write(line.raw);
+      Write(line);
       exitDue = true;
       break;
     case FirstLineClass::B1:
     case FirstLineClass::B2: {
-      if (kind == FirstLineClass::B1) {
-        Write(line.raw);
-        number = OpenSection(Section::Initialization, sectionLine);
-      } else {
-        number = OpenSection(Section::Initialization, sectionLine);
-        Insert(line.raw);
-      }
+      std::string entryProbe;
+      number = OpenSection(Section::Initialization, sectionLine, &entryProbe);
+      WriteWithEntryProbe(line, sectionKeywordEnd_, entryProbe);
       if (!walk()) return;
       const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End"));
       WriteFinalEnd(finalLine, endPos, &exitProbe, false);
@@ -120,17 +111,17 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
     case FirstLineClass::K:
     case FirstLineClass::M:
       number = OpenSection(Section::Initialization, sectionLine);
-      Write(line.raw);
+      Write(line);
       if (!walk()) return;
-      Write(finalLine.raw);
+      Write(finalLine);
       if (kind == FirstLineClass::M) Insert(ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End")));
       else exitDue = true;
       break;
     case FirstLineClass::Z:
-      Write(line.raw);
+      Write(line);
       break;
     case FirstLineClass::E:
-      Write(line.raw);
+      Write(line);
       return;
   }
   // The rest of the section, up to "finalization" or the unit's final end.
@@ -138,7 +129,7 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
   while (NextLine(line)) {
     if (HoldsFinalization(line.upper)) {
       if (exitDue) Insert(ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End")));
-      Write(line.raw);
+      Write(line);
       FinalizationPass(LineCounter());
       return;
     }
@@ -146,11 +137,11 @@ void FileInstrumenter::InitializationPass(int sectionLine) {
       CountBlocks(line, true);
       if (blockDepth_ <= 0) {
         const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("INITALIZE", " - End"));
-        WriteFinalEnd(line, lastEndPos_, exitDue ? &exitProbe : nullptr, false);
+        WriteFinalEnd(line, finalEndPos_, exitDue ? &exitProbe : nullptr, false);
         return;
       }
     }
-    Write(line.raw);
+    Write(line);
   }
 }
 
@@ -176,10 +167,14 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
     case FirstLineClass::S:
     case FirstLineClass::B1:
     case FirstLineClass::B2: {
-      if (kind == FirstLineClass::B1) Write(line.raw);
-      number = OpenSection(Section::Finalization, sectionLine);
-      if (kind == FirstLineClass::S) Write(line.raw);
-      if (kind == FirstLineClass::B2) Insert(line.raw);
+      if (kind == FirstLineClass::S) {
+        number = OpenSection(Section::Finalization, sectionLine);
+        Write(line);
+      } else {
+        std::string entryProbe;
+        number = OpenSection(Section::Finalization, sectionLine, &entryProbe);
+        WriteWithEntryProbe(line, sectionKeywordEnd_, entryProbe);
+      }
       if (!walk()) return;
       const std::string exitProbe = ExitProbeFor(number, false, SectionTrace("FINALIZE", " - End"));
       WriteFinalEnd(finalLine, endPos, &exitProbe, false);
@@ -188,15 +183,15 @@ void FileInstrumenter::FinalizationPass(int sectionLine) {
     case FirstLineClass::K:
     case FirstLineClass::M:
       number = OpenSection(Section::Finalization, sectionLine);
-      Write(line.raw);
+      Write(line);
       if (!walk()) return;
-      Write(finalLine.raw);
+      Write(finalLine);
       Insert(ExitProbeFor(number, false, SectionTrace("FINALIZE", " - End")));
       return;
     case FirstLineClass::F:
     case FirstLineClass::Z:
     case FirstLineClass::E:
-      Write(line.raw);
+      Write(line);
       return;
   }
 }

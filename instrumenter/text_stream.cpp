@@ -12,8 +12,6 @@ namespace {
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kCrLfUtf16 = std::string_view("\r\0\n\0", 4);
 
 bool StartsWith(const std::string& data, const char* mark) {
   return data.compare(0, std::strlen(mark), mark) == 0;
@@ -94,17 +92,26 @@ void TTextStream::Load(std::string bytes) {
   }
   EndeKorrektur = finalBreak ? 0 : static_cast<int>(LineEndSize());
   Reset();
+  // The first line's end is the file's own.
+  if (!EndeErreicht) {
+    std::string first;
+    ReadLn(first);
+    if (lastEnd_ != LineEnd::None) PrevailingEnd = lastEnd_;
+    Reset();
+  }
 }
 
 std::size_t TTextStream::HeaderSize() const { return HasHeader ? Header.size() : 0; }
 
 void TTextStream::Reset() {
+  lastEnd_ = LineEnd::None;
   MyPosition = static_cast<std::int64_t>(HeaderSize());
   EndeErreicht = IOResult != 0 || MyPosition >= MySize;
 }
 
 void TTextStream::ReadLn(std::string& line) {
   line.clear();
+  lastEnd_ = LineEnd::None;
   if (IOResult == 0 && MyPosition < MySize) {
     if (IsUniCode) {
       ReadUtf16Line(line);
@@ -118,6 +125,9 @@ void TTextStream::ReadLn(std::string& line) {
 void TTextStream::ReadBytesLine(std::string& line) {
   std::size_t pos = static_cast<std::size_t>(MyPosition);
   line.assign(NextLine(data_, pos));
+  const std::size_t endSize = pos - static_cast<std::size_t>(MyPosition) - line.size();
+  if (endSize == 2) lastEnd_ = LineEnd::CrLf;
+  else if (endSize == 1) lastEnd_ = data_[pos - 1] == '\r' ? LineEnd::Cr : LineEnd::Lf;
   MyPosition = static_cast<std::int64_t>(pos);
 }
 
@@ -134,12 +144,17 @@ void TTextStream::ReadUtf16Line(std::string& line) {
   if (next < data_.size()) {
     bool crLf = data_[next] == '\r' && next + 2 < data_.size() && data_[next + 2] == '\n' &&
                 data_[next + 3] == 0;
+    lastEnd_ = crLf ? LineEnd::CrLf : data_[next] == '\r' ? LineEnd::Cr : LineEnd::Lf;
     next += crLf ? 4 : 2;
   }
   MyPosition = static_cast<std::int64_t>(next);
 }
 
 void TTextStream::WriteStr(std::string_view line) {
+  if (owesBreak_) {
+    owesBreak_ = false;
+    AppendLineEnd(LineEnd::Prevailing);
+  }
   if (!Geschrieben) {
     if (HasHeader) data_ += Header;
     Geschrieben = true;
@@ -149,16 +164,49 @@ void TTextStream::WriteStr(std::string_view line) {
   } else {
     data_ += line;
   }
-  if (!line.empty()) endsWithLineEnd_ = false;
+  if (!line.empty()) {
+    lastEndSize_ = 0;
+    lastEndAddedCr_ = false;
+  }
   MySize = static_cast<std::int64_t>(data_.size());
   saved_ = false;
 }
 
-void TTextStream::WriteStrLF(std::string_view line) {
+void TTextStream::WriteLine(std::string_view line, LineEnd end) {
+  if (line.empty() && end == LineEnd::Lf && lastEndAddedCr_) {
+    // A CR we chose, then this LF, would read back as one CR LF: the CR
+    // becomes a CR LF of its own.
+    const std::size_t crSize = lastEndSize_;
+    AppendLineEnd(LineEnd::Lf);
+    lastEndSize_ += crSize;
+  }
   WriteStr(line);
-  data_ += IsUniCode ? kCrLfUtf16 : kCrLf;
-  endsWithLineEnd_ = true;
+  if (end == LineEnd::None) {
+    owesBreak_ = true;
+    lastEndSize_ = 0;
+    lastEndAddedCr_ = false;
+    return;
+  }
+  AppendLineEnd(end);
+}
+
+void TTextStream::AppendLineEnd(LineEnd end) {
+  const bool chosen = end == LineEnd::Prevailing;
+  if (chosen) end = PrevailingEnd == LineEnd::None ? LineEnd::CrLf : PrevailingEnd;
+  std::string_view bytes = end == LineEnd::CrLf ? "\r\n" : end == LineEnd::Cr ? "\r" : "\n";
+  const std::size_t before = data_.size();
+  if (IsUniCode) {
+    for (char c : bytes) {
+      data_ += c;
+      data_ += '\0';
+    }
+  } else {
+    data_ += bytes;
+  }
+  lastEndSize_ = data_.size() - before;
+  lastEndAddedCr_ = chosen && end == LineEnd::Cr;
   MySize = static_cast<std::int64_t>(data_.size());
+  saved_ = false;
 }
 
 void TTextStream::CopyEncodingFrom(const TTextStream& reader) {
@@ -166,6 +214,7 @@ void TTextStream::CopyEncodingFrom(const TTextStream& reader) {
   IsUniCode = reader.IsUniCode;
   Header = reader.Header;
   EndeKorrektur = reader.EndeKorrektur;
+  PrevailingEnd = reader.PrevailingEnd;
 }
 
 std::string TTextStream::Bytes() const { return std::string(SavedBytes()); }
@@ -175,7 +224,7 @@ std::string_view TTextStream::SavedBytes() const {
   // A file that held only its mark keeps it, though no line was written.
   if (!Geschrieben) return HasHeader ? std::string_view(Header) : std::string_view();
   std::string_view bytes = data_;
-  if (EndeKorrektur != 0 && endsWithLineEnd_) bytes.remove_suffix(LineEndSize());
+  if (EndeKorrektur != 0) bytes.remove_suffix(lastEndSize_);
   return bytes;
 }
 

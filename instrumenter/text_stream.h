@@ -8,7 +8,10 @@
 //                       three-byte generalized UTF-8) and written back as
 //                       UTF-16 LE, so the file round-trips exactly
 //   UTF-16 BE mark      refused: IOResult 1006
-// Lines end at CR LF, a lone CR or a lone LF; written lines end with CR LF.
+// Lines end at CR LF, a lone CR or a lone LF. A line written back gets the end
+// it was read with, so a file keeps its line ends byte for byte; a line the
+// instrumenter adds gets the file's prevailing end (that of its first line,
+// CR LF for a file without any).
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -17,6 +20,10 @@
 #include <string_view>
 
 namespace kv {
+
+// The end of one line. Prevailing: the file's own (for added lines); None:
+// the last line of a file without a final line break.
+enum class LineEnd : std::uint8_t { Prevailing, None, Lf, CrLf, Cr };
 
 class TTextStream {
  public:
@@ -48,6 +55,8 @@ class TTextStream {
 
   // The next line without its line end. At the end: an empty line.
   void ReadLn(std::string& line);
+  // The line end of the line ReadLn delivered last.
+  LineEnd LastLineEnd() const { return lastEnd_; }
   // True once the last line has been delivered (at once for a file without
   // any text after its mark). Named Eof: EOF is a C macro.
   bool Eof() const { return EndeErreicht; }
@@ -56,19 +65,23 @@ class TTextStream {
 
   // Writes `line` in the file's encoding, the mark first on the first write.
   void WriteStr(std::string_view line);
-  // WriteStr, then CR LF.
-  void WriteStrLF(std::string_view line);
+  // WriteStr, then the file's prevailing line end.
+  void WriteStrLF(std::string_view line) { WriteLine(line, LineEnd::Prevailing); }
+  // WriteStr, then `end`. A line after one written without an end (None)
+  // first gets a line break of its own: the prevailing one.
+  void WriteLine(std::string_view line, LineEnd end);
 
   // Room for `bytes` of text, so a writer does not grow step by step.
   void Reserve(std::size_t bytes) { data_.reserve(bytes); }
 
-  // Gives this writer the encoding, mark and final-line-break state of the
-  // reader whose file it replaces.
+  // Gives this writer the encoding, mark, prevailing line end and
+  // final-line-break state of the reader whose file it replaces.
   void CopyEncodingFrom(const TTextStream& reader);
 
   // The bytes a save stores: the mark (also when nothing was written), the
-  // text, and without the final CR LF when the source had no final line break
-  // and that CR LF is one this writer wrote. For a reader: the bytes read.
+  // text, and without the final line end when the source had no final line
+  // break and the text written ends with a line end. For a reader: the bytes
+  // read.
   std::string Bytes() const;
   // Stores Bytes() in DateiName (whole, through a temporary file). Returns 0
   // or the errno value of the failure.
@@ -90,6 +103,9 @@ class TTextStream {
   // the line end (2, or 4 for UTF-16) the writer leaves off its end.
   int EndeKorrektur = 0;
   bool EndeErreicht = false;
+  // The end of the file's first line (CR LF when it has none): what added
+  // lines end with.
+  LineEnd PrevailingEnd = LineEnd::CrLf;
   std::int64_t MyPosition = 0;
   std::int64_t MySize = 0;
 
@@ -99,6 +115,7 @@ class TTextStream {
   void Load(std::string bytes);
   std::size_t HeaderSize() const;
   std::size_t LineEndSize() const { return IsUniCode ? 4 : 2; }
+  void AppendLineEnd(LineEnd end);
   // What Bytes() holds, without a copy.
   std::string_view SavedBytes() const;
   void ReadBytesLine(std::string& line);
@@ -108,8 +125,15 @@ class TTextStream {
   bool inMemory_ = false;
   bool saved_ = false;
   bool discarded_ = false;
-  // The last thing written is a line end of WriteStrLF.
-  bool endsWithLineEnd_ = false;
+  LineEnd lastEnd_ = LineEnd::None;
+  // Bytes of the line end the writer wrote last; 0 when text followed it
+  // or the last line was written without one.
+  std::size_t lastEndSize_ = 0;
+  // That line end is a lone CR the writer chose (not one read): an empty
+  // line ending in LF after it would merge with it into one CR LF.
+  bool lastEndAddedCr_ = false;
+  // The last line was written without a line end (None).
+  bool owesBreak_ = false;
 };
 
 }  // namespace kv

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/include_files.h"
 #include "instrumenter/insertion_removal.h"
 #include "instrumenter/text_stream.h"
 #include "instrumenter/keyword_search.h"
+#include "instrumenter/line_comments.h"
 #include "instrumenter/line_source.h"
 #include "instrumenter/run_log.h"
 
@@ -22,6 +24,11 @@ bool IsBlankText(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsBlankChar);
 }
 
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentifierChar(char c) {
+  return IsDigitChar(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool HoldsLibraryHeading(const std::string& u) {
   for (std::size_t p = u.find("LIBRARY"); p != npos; p = u.find("LIBRARY", p + 1)) {
     const std::size_t end = p + 7;
@@ -32,41 +39,13 @@ bool HoldsLibraryHeading(const std::string& u) {
   return false;
 }
 
-// Where "{$ENDIF}" goes in a substituted line: before the first comment that
-// starts at or after `from` and runs past the line ("//", or a brace or paren
-// comment not closed on it); else the end. String literals are stepped over.
-std::size_t OpenCommentAfter(const std::string& line, std::size_t from) {
-  bool inString = false;
-  for (std::size_t i = from; i < line.size(); ++i) {
-    const char c = line[i];
-    if (inString) {
-      if (c == '\'') inString = false;
-      continue;
-    }
-    if (c == '\'') {
-      inString = true;
-    } else if (line.compare(i, 2, "//") == 0) {
-      return i;
-    } else if (c == '{') {
-      const std::size_t close = line.find('}', i);
-      if (close == npos) return i;
-      i = close;
-    } else if (line.compare(i, 2, "(*") == 0) {
-      const std::size_t close = line.find("*)", i + 2);
-      if (close == npos) return i;
-      i = close + 1;
-    }
-  }
-  return line.size();
-}
-
 }  // namespace
 
 int FileInstrumenter::FindUnitHeading(std::string& unitName) {
   Line line;
   while (NextLine(line)) {
     const std::size_t p = FindKeyword(line.upper, "UNIT", SearchStyle::Plain, BoundaryRule::C);
-    Write(line.raw);
+    Write(line);
     if (p == npos) continue;
     if (line.upper.find(';', p) == npos) return 7;
     std::size_t from = p + 4;
@@ -89,18 +68,18 @@ int FileInstrumenter::EditUnitUses() {
   for (;;) {
     if (!NextLine(line)) return 0;
     if (FindKeyword(line.upper, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) != npos) {
-      Write(line.raw);
+      Write(line);
       return 0;
     }
     interfacePos =
         FindKeyword(line.upper, "INTERFACE", SearchStyle::Word, BoundaryRule::A, kEveryOccurrence);
     if (interfacePos != npos) break;
-    Write(line.raw);
+    Write(line);
   }
   std::size_t usesPos =
       FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A, 1, interfacePos + 9);
   if (usesPos == npos) {
-    Write(line.raw);
+    Write(line);
     switch (FindUsesOrAddUsesLine(line, usesPos)) {
       case UsesPlace::EndOfFile: return 0;
       case UsesPlace::AddedBeforeInclude: return CopyToImplementation(std::nullopt);
@@ -120,7 +99,7 @@ int FileInstrumenter::EditUnitUses() {
 FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
                                                                     std::size_t& usesPos) {
   const int level = source_.CurrentLevel();
-  std::vector<std::string> held;
+  std::vector<Line> held;
   auto writeHeld = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) Write(held[i]);
   };
@@ -131,7 +110,7 @@ FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
   auto insertUsesAndFlush = [&] {
     std::size_t split = 0;
     while (split < held.size()) {
-      const std::string upper = ToUpperAscii(held[split]);
+      const std::string upper = ToUpperAscii(held[split].raw);
       if (upper.find("{$IF") != npos || upper.find("(*$IF") != npos) break;
       ++split;
     }
@@ -161,8 +140,8 @@ FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
       continue;
     }
     if (IsBlankText(line.cleaned)) {
-      if (source_.CurrentLevel() == level) held.push_back(line.raw);
-      else Write(line.raw);
+      if (source_.CurrentLevel() == level) held.push_back(line);
+      else Write(line);
       continue;
     }
     usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
@@ -209,7 +188,7 @@ int FileInstrumenter::CopyToImplementation(std::optional<Line> first) {
   for (bool haveLine = first.has_value(); ; haveLine = false) {
     if (haveLine) line = std::move(*first);
     else if (!NextLine(line)) return 0;
-    Write(line.raw);
+    Write(line);
     if (FindKeyword(line.upper, line.letters, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) !=
         npos) {
       sectionFlag_ = true;
@@ -230,7 +209,7 @@ int FileInstrumenter::EditProgramUses(bool mainProgram) {
     if (HoldsLibraryHeading(line.upper)) libraryFlag_ = true;
     usesPos = FindKeyword(line.upper, "USES", SearchStyle::Plain, BoundaryRule::A);
     if (usesPos != npos) break;
-    Write(line.raw);
+    Write(line);
     if (FindKeyword(line.upper, "IMPLEMENTATION", SearchStyle::Plain, BoundaryRule::A) != npos) {
       sectionFlag_ = true;
     }
@@ -261,7 +240,7 @@ int FileInstrumenter::EditProgramUses(bool mainProgram) {
     return !libraryFlag_ && !mainProgram ? 6 : 0;
   }
   if (!libraryFlag_ && !mainProgram) {
-    Write(line.raw);
+    Write(line);
     CopyRest();
     return 6;
   }
@@ -287,11 +266,11 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
   // The clause's lines are held until its end is seen; an include directive
   // inside the clause ends the holding (the lines so far are written).
   const int depthAtUses = evaluator_.Depth();
-  std::vector<std::string> held;
+  std::vector<Line> held;
   bool holding = true;
-  auto writeOrHold = [&](const std::string& raw) {
-    if (holding) held.push_back(raw);
-    else Write(raw);
+  auto writeOrHold = [&](const Line& l) {
+    if (holding) held.push_back(l);
+    else Write(l);
   };
   std::size_t from = usesPos + 4;
   bool firstLine = true;
@@ -300,15 +279,15 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
     semi = line.upper.find(';', from);
     if (collect) CollectUses(line, from, semi == npos ? line.cleaned.size() : semi, firstLine);
     if (semi != npos) break;
-    writeOrHold(line.raw);
+    writeOrHold(line);
     for (;;) {
       if (!ReadLineCleaned(line)) {
-        for (const std::string& h : held) Write(h);
+        for (const Line& h : held) Write(h);
         return 0;
       }
       if (line.include == npos) break;
       if (holding) {
-        for (const std::string& h : held) Write(h);
+        for (const Line& h : held) Write(h);
         held.clear();
         holding = false;
       }
@@ -319,19 +298,25 @@ int FileInstrumenter::FinishUsesClause(Line& line, std::size_t usesPos, bool col
   }
   if (holding && !held.empty() && evaluator_.Depth() != depthAtUses) {
     // The clause ends inside a conditional region (alternative endings, one
-    // per branch): the interface unit goes first, on a line of its own
-    // after the keyword, so every branch gets it.
-    const std::string& first = held.front();
+    // per branch): the interface unit goes first, right after the keyword,
+    // so every branch gets it.
+    const Line& first = held.front();
     const std::size_t keywordEnd = usesPos + 4;
-    Write(std::string_view(first).substr(0, keywordEnd));
-    Insert(std::string(kProfileMark) + " " + names_.usesName + ", {$ENDIF}");
-    if (keywordEnd < first.size()) Insert(std::string(keywordEnd, ' ') + first.substr(keywordEnd));
+    if (OnlyClosedComments(std::string_view(first.raw).substr(keywordEnd))) {
+      Write(first);
+      Insert(std::string(kProfileMark) + " " + names_.usesName + ", {$ENDIF}");
+    } else {
+      Write(first.raw.substr(0, keywordEnd) + std::string(kProfileMark) + " " + names_.usesName + ",{$ENDIF}" +
+                first.raw.substr(keywordEnd),
+            first.end);
+    }
     for (std::size_t i = 1; i < held.size(); ++i) Write(held[i]);
-    Write(line.raw);
+    Write(line);
   } else {
-    for (const std::string& h : held) Write(h);
-    Write(line.raw.substr(0, semi) + "{$IFNDEF PROFILE};{$ELSE}{}," + names_.usesName +
-          ";{$ENDIF}" + line.raw.substr(semi + 1));
+    for (const Line& h : held) Write(h);
+    Write(line.raw.substr(0, semi) + "{$IFNDEF PROFILE};{$ELSE}{}," + names_.usesName + ";{$ENDIF}" +
+              line.raw.substr(semi + 1),
+          line.end);
   }
   if (doNotDeleteLine) Insert(kDoNotDeleteInterfaceLine);
   if (evaluator_.OptimisationFlag() && !cleaner_.InBraceComment() && !cleaner_.InParenComment() &&
@@ -347,58 +332,119 @@ int FileInstrumenter::EditRequiresClause() {
   while (NextLine(line)) {
     if (line.upper.find("CONTAINS") != npos) {
       Insert("{$IFDEF PROFILE}requires MevlorPack; {$ENDIF}");
-      Write(line.raw);
+      Write(line);
       return 1;
     }
-    Write(line.raw);
-    if (line.upper.find("REQUIRES") != npos) {
+    const std::size_t keyword = line.upper.find("REQUIRES");
+    if (keyword == npos) {
+      Write(line);
+      continue;
+    }
+    const std::size_t keywordEnd = keyword + 8;
+    if (line.upper.find(';', keywordEnd) == npos && OnlyClosedComments(std::string_view(line.raw).substr(keywordEnd))) {
+      // The list goes on in the next lines: the interface package on a
+      // line of its own, first in the list.
+      Write(line);
       Insert("{$IFDEF PROFILE} MevlorPack, {$ENDIF}");
-      return 1;
+    } else {
+      // The list starts (or ends) on this line: first in it, on this line.
+      Write(line.raw.substr(0, keywordEnd) + std::string(kRequiresInline) + line.raw.substr(keywordEnd), line.end);
     }
+    return 1;
   }
   return 0;
 }
 
-bool FileInstrumenter::WrapRunCall(const Line& line) {
-  auto holds = [&](const Keyword& call) {
-    return line.letters.MayHold(call.letters) && line.upper.find(call.text) != npos;
-  };
-  if (!holds("APPLICATION.RUN") && !holds("GUITESTRUNNER.RUN")) {
+void FileInstrumenter::InsertInto(Line& line, std::size_t pos, std::string_view text) {
+  line.raw.insert(pos, text);
+  // A directive: blanks in the cleaned line, which stays as long as the line.
+  line.cleaned.insert(pos, text.size(), ' ');
+  line.upper.insert(pos, text.size(), ' ');
+}
+
+void FileInstrumenter::LogNotSubstituted() {
+  log_.AddLine("   " + Localised(run_text::kNotSubstituted) + " " + source_.Current().fileName + " (" +
+               Localised(run_text::kLine) + " " + std::to_string(LineCounter()) + ")");
+}
+
+bool FileInstrumenter::WrapRunCall(Line& line) {
+  static constexpr Keyword kRunCalls[] = {"APPLICATION.RUN", "GUITESTRUNNER.RUN"};
+  const std::string& u = line.upper;
+  std::size_t d = npos, n = 0;
+  for (const Keyword& call : kRunCalls) {
+    d = FindKeyword(u, line.letters, call, SearchStyle::Word);
+    if (d == npos) continue;
+    n = call.text.size();
+    // Application.Running and the like are not the call.
+    if (d + n < u.size() && (IsDigitChar(u[d + n]) || u[d + n] == '.')) d = npos;
+    if (d != npos) break;
+  }
+  if (d == npos) return false;
+  // The call as written, with its unit qualifiers and an empty argument list.
+  std::size_t from = d;
+  while (from > 0 && (u[from - 1] == '.' || IsIdentifierChar(u[from - 1]))) --from;
+  std::size_t to = d + n;
+  std::size_t after = to;
+  while (after < u.size() && IsBlankChar(u[after])) ++after;
+  if (after < u.size() && u[after] == '(') {
+    const std::size_t close = u.find(')', after);
+    if (close == npos) {
+      LogNotSubstituted();
+      return false;
+    }
+    to = close + 1;
+  }
+  std::size_t before = from;
+  while (before > 0 && IsBlankChar(u[before - 1])) --before;
+  if (before > 0 && std::string_view("@=(,[+-").find(u[before - 1]) != std::string_view::npos) {
+    // Not a statement (a method pointer, an argument): left as it is.
+    LogNotSubstituted();
     return false;
   }
-  Insert("{$IFDEF PROFILE} BEGIN " + names_.onlinePrefix + ".ProfOnlineOperation; {$ENDIF}");
-  Write(line.raw);
-  Insert("{$IFDEF PROFILE} " + names_.onlinePrefix + ".ProfCloseOnlineOperation; END; {$ENDIF}");
+  std::size_t semi = to;
+  while (semi < u.size() && IsBlankChar(u[semi])) ++semi;
+  const bool aloneWithSemicolon = before == 0 && semi < u.size() && u[semi] == ';' &&
+                                  IsBlankText(std::string_view(u).substr(semi + 1)) && !line.startsInComment &&
+                                  !HoldsDirective(line.raw) &&
+                                  OnlyClosedComments(std::string_view(line.raw).substr(semi + 1));
   run_.consoleFlag = false;
-  return true;
+  if (aloneWithSemicolon) {
+    // The call is the line's one statement: the online window is opened
+    // and closed on lines of their own around it.
+    Insert("{$IFDEF PROFILE} BEGIN " + names_.onlinePrefix + ".ProfOnlineOperation; {$ENDIF}");
+    Write(line);
+    Insert("{$IFDEF PROFILE} " + names_.onlinePrefix + ".ProfCloseOnlineOperation; END; {$ENDIF}");
+    return true;
+  }
+  // Anywhere else (without ";", before "else", beside other statements) the
+  // call itself becomes a compound statement, within the line.
+  InsertInto(line, to, RunWrapClosing(names_.onlinePrefix));
+  InsertInto(line, from, RunWrapOpening(names_.onlinePrefix));
+  line.letters = LetterMask(line.upper);
+  return false;
 }
 
 bool FileInstrumenter::SubstituteCalls(Line& line) {
-  struct Substitution {
-    Keyword name;
-    BoundaryRule rule;
-    std::string_view replacement;  // empty: the name as written, qualified
-  };
-  static constexpr Substitution kTable[] = {
-      {"APPLICATION.PROCESSMESSAGES", BoundaryRule::C, "ProcessMessages"},
-      {"APPLICATION.HANDLEMESSAGE", BoundaryRule::C, "HandleMessage"},
-      {"APPLICATION.MESSAGEBOX", BoundaryRule::F, "AMessageBox"},
-      {"MESSAGEDLGPOSHELP", BoundaryRule::F, ""},
-      {"MESSAGEDLGPOS", BoundaryRule::F, ""},
-      {"MESSAGEDLG", BoundaryRule::F, ""},
-  };
-  for (const Substitution& s : kTable) {
+  for (const CallSubstitution& s : kCallSubstitutions) {
     const std::size_t d = FindKeyword(line.upper, line.letters, s.name, SearchStyle::Word);
     if (d == npos) continue;
-    if (!BoundaryOk(line.upper, d, s.name.text.size(), s.rule)) return false;
     const std::size_t n = s.name.text.size();
+    if (!BoundaryOk(line.upper, d, n, s.rule)) return false;
     const std::string& raw = line.raw;
+    if (line.startsInComment || HoldsDirective(raw)) {
+      // The profiled copy would start inside the comment, or change which
+      // code a directive selects.
+      LogNotSubstituted();
+      return false;
+    }
     const std::size_t q = OpenCommentAfter(raw, d + n);
     const std::string replacement =
-        names_.probePrefix + "." +
-        (s.replacement.empty() ? raw.substr(d, n) : std::string(s.replacement));
-    Insert(std::string(kProfileMark) + raw.substr(0, d) + replacement + raw.substr(d + n, q - d - n) +
-           "{$ENDIF}" + raw.substr(q));
+        names_.probePrefix + "." + (s.replacement.empty() ? raw.substr(d, n) : std::string(s.replacement));
+    // A comment that runs on into the next lines stays with the user's line
+    // only: in the profiled copy it would swallow that line.
+    const bool commentRunsOn = q < raw.size() && raw.compare(q, 2, "//") != 0;
+    Insert(std::string(kProfileMark) + raw.substr(0, d) + replacement + raw.substr(d + n, q - d - n) + "{$ENDIF}" +
+           (commentRunsOn ? std::string() : raw.substr(q)));
     line.raw = std::string(kNotProfileMark) + raw.substr(0, q) + "{$ENDIF}" + raw.substr(q);
     return true;
   }

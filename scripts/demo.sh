@@ -31,10 +31,10 @@ echo
 echo "== korvantis-cli clean Demo.dpr =="
 "$cli" clean --yes Demo.dpr
 for f in ../../examples/demo/*.dpr ../../examples/demo/*.pas ../../examples/demo/*.inc; do
-  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$(basename "$f")") ||
+  cmp -s "$f" "$(basename "$f")" ||
     { echo "$(basename "$f") differs from the original" >&2; exit 1; }
 done
-echo "every source is as it was (line ends aside)"
+echo "every source is as it was, byte for byte"
 
 echo
 echo "== korvantis-cli report Demo.txt =="

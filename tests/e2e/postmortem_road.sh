@@ -40,12 +40,13 @@ grep -q "not stopped" run.out && fail "the program was not stopped"
 grep -qx "parsing" run.out || fail "console output before the exception lost"
 grep -q "^Zantrovel: Stopping because of EXCEPTION" run.err || { cat run.err; fail "no stop message"; }
 [[ -s Crash.pmr ]] || fail "Crash.pmr missing"
-tr -d '\r' < Crash.pmr | sed '1s/^\xEF\xBB\xBF//' > pmr.txt
-printf '%s\n' "Post Mortem Review" "" " Call stack :" "   Crash-RunAll" "   Parser-TParser.Parse" \
+# The .pmr is a UTF-8 file with CR LF line ends.
+sed '1s/^\xEF\xBB\xBF//' Crash.pmr > pmr.txt
+printf '%s\r\n' "Post Mortem Review" "" " Call stack :" "   Crash-RunAll" "   Parser-TParser.Parse" \
   "   Parser-TParser.Check (Called 3 times)" "" > pmr.head
 head -n 7 pmr.txt | cmp -s - pmr.head || { cat pmr.txt; fail "the .pmr does not name the call stack"; }
-sed -n 8p pmr.txt | grep -qE '^ Exception .*"x".* in :$' || { cat pmr.txt; fail "no exception line"; }
-[[ $(sed -n 9p pmr.txt) == "   Parser-TParser.Check" ]] || { cat pmr.txt; fail "the exception is not placed in Check"; }
+sed -n 8p pmr.txt | grep -qE $'^ Exception .*"x".* in :\r$' || { cat pmr.txt; fail "no exception line"; }
+[[ $(sed -n 9p pmr.txt) == $'   Parser-TParser.Check\r' ]] || { cat pmr.txt; fail "the exception is not placed in Check"; }
 
 # The trace option: every probe writes its routine's start and end.
 "$cli" postmortem --yes --trace Crash.dpr > trace.log || { cat trace.log; fail "postmortem --trace exit $?"; }
@@ -75,6 +76,6 @@ grep -q "== Done ==" demo.out || fail "the demo did not run to its end"
 [[ $(od -An -tx1 Demo.pmr | tr -d ' \n') == efbbbf ]] || fail "a normal end of the demo left a trace"
 "$cli" clean --yes Demo.dpr > clean.log || { cat clean.log; fail "demo clean exit $?"; }
 for f in "$demo"/*.dpr "$demo"/*.pas "$demo"/*.inc; do
-  cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$(basename "$f")") || fail "demo $(basename "$f") differs after cleaning"
+  cmp -s "$f" "$(basename "$f")" || fail "demo $(basename "$f") differs after cleaning"
 done
 echo "post-mortem road: OK"

@@ -2,14 +2,13 @@
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# Every given original has come back in the working directory as it was (CR LF
-# line ends aside: cleaning writes CR LF).
+# Every given original has come back in the working directory byte for byte.
 expect_sources_as_original() {
   local f name
   for f in "$@"; do
     name=$(basename "$f")
-    cmp -s <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || {
-      diff <(tr -d '\r' < "$f") <(tr -d '\r' < "$name") || true
+    cmp "$f" "$name" || {
+      diff "$f" "$name" || true
       fail "$name differs from the original after cleaning"
     }
   done

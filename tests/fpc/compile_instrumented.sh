@@ -4,6 +4,10 @@
 #    and after it both with and without PROFILE (against pascal/);
 #  - a program specialising a generic class of an instrumented unit compiles
 #    with PROFILE;
+#  - the programs among the fixtures print what the original prints, built
+#    without PROFILE; built with it, the line shapes program runs measured and
+#    the substitutions program calls the profiled variants (of a stand-in
+#    interface unit, tests/fpc/stub);
 #  - the bundled demo, instrumented, prints exactly what the original prints,
 #    built with PROFILE and without; built with PROFILE it runs measured
 #    when the runtime libraries are given (they go beside the program).
@@ -48,7 +52,7 @@ fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto
   mode_after_interface.pas init_conditional.pas
   optimisation.pas
   class_library_fmx.pas split_heading.pas library_project.dpr library_no_uses.dpr
-  program_no_uses.dpr"
+  program_no_uses.dpr split_shapes.dpr user_profile_lines.pas substitutions.dpr"
 
 for f in $fixtures; do
   name=${f%.*}
@@ -68,9 +72,36 @@ for f in $fixtures; do
     [ "$name" = interface_config ] && cp "$data/config_defines.inc" "$dir/"
     [ "$variant" != original ] && instrument "$dir/$f" "${opts[@]}"
     defines=()
-    [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$pascal")
-    compile "$dir" "$f" "${defines[@]}" || fail "$f ($variant)"
+    interface_units=$pascal
+    [ "$name" = substitutions ] && interface_units=$root/tests/fpc/stub
+    [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$interface_units")
+    if [ "$variant" = profile ] && [ "$name" = split_shapes ]; then
+      for lib in "${runtime_libraries[@]}"; do cp "$lib" "$dir/"; done
+    fi
+    compile "$dir" "$f" "${defines[@]}" || { fail "$f ($variant)"; continue; }
+    if [ "${f##*.}" = dpr ] && [ -x "$dir/$name" ] && [ "$name" != program_no_uses ]; then
+      (cd "$dir" && "./$name" >"$dir/output.txt" 2>&1) || fail "$f ($variant) run"
+    fi
   done
+done
+
+# The fixture programs: the plain build does what the original does.
+for name in split_shapes substitutions; do
+  cmp -s "$work/$name/original/output.txt" "$work/$name/plain/output.txt" ||
+    { diff -u "$work/$name/original/output.txt" "$work/$name/plain/output.txt"; fail "$name output (plain)"; }
+done
+cmp -s "$work/split_shapes/original/output.txt" "$work/split_shapes/profile/output.txt" ||
+  { diff -u "$work/split_shapes/original/output.txt" "$work/split_shapes/profile/output.txt"; fail "split_shapes output (profile)"; }
+if [ ${#runtime_libraries[@]} -gt 0 ]; then
+  for routine in Inc1 Twice Labels LabelBeforeEnd OpenComment OpenParenComment Directive HeadingAndBegin \
+      EndThenComment; do
+    grep -q "split_shapes;---;$routine;" "$work/split_shapes/profile/split_shapes.txt" ||
+      fail "split_shapes: $routine not measured"
+  done
+fi
+for text in "profiled ProcessMessages" "profiled HandleMessage" "profiled MessageDlg spread" \
+    "profiled online operation closed" "plain Run"; do
+  grep -qx "$text" "$work/substitutions/profile/output.txt" || fail "substitutions (profile): no '$text'"
 done
 
 # A generic class of an instrumented unit, specialised in another unit.

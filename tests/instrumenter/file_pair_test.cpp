@@ -163,7 +163,7 @@ TEST(FilePairInMemory, ReadsBytesAndWritesWithTheirEncoding) {
     pair.Reader().ReadLn(line);
     pair.Writer().WriteStrLF(line);
   }
-  EXPECT_EQ(pair.Writer().Bytes(), "\xEF\xBB\xBFunit u;\r\nend.");
+  EXPECT_EQ(pair.Writer().Bytes(), "\xEF\xBB\xBFunit u;\nend.");
   EXPECT_EQ(pair.Close(true), 0);
   EXPECT_FALSE(std::filesystem::exists("/src/u.pas"));
 }

@@ -1,7 +1,7 @@
 // Instrumenting fixtures: each case instruments tests/instrumenter/data/<case>
 // (with its include files) in a scratch directory and compares the rewritten
 // file, the procedure-list entries and the log with golden files:
-//   <case>.expected.<ext>  the rewritten file (line ends shown as LF)
+//   <case>.expected.<ext>  the rewritten file, byte for byte
 //   <case>.expected.lst    the entries, the scratch directory shown as <DIR>
 //   <case>.expected.log    the log (only where a case has one)
 // On a mismatch the actual text is written beside the golden file as .actual
@@ -117,18 +117,27 @@ const std::vector<GoldenCase>& Cases() {
        }},
       // The trace option alone does not make a profiling run trace.
       {"post_mortem_trace_ignored.pas", {}, [](InstrumentOptions& o) { o.traceLines = true; }},
+      // Lines the probes go into stay whole: statements, comments running on
+      // and directives after begin, labels and statements before the final
+      // end, begin on the heading line.
+      {"split_shapes.dpr", {}, NoOptions},
+      // The user's own PROFILE lines stay; one that looks like ours is logged.
+      {"user_profile_lines.pas", {}, NoOptions, kFileDone, true},
+      // Substitutions and run wraps that keep the code in both builds.
+      {"substitutions.dpr", {}, NoOptions, kFileDone, true},
+      {"package_one_line.dpk", {}, NoOptions},
+      // Sources instrumented by an earlier version: its insertions are
+      // replaced (the lines it split stay split).
+      {"older_instrumented.pas", {},
+       [](InstrumentOptions& o) {
+         o.initializationFinalization = true;
+         o.keepFileDates = true;
+         o.switches[static_cast<std::size_t>('O' - 'A')] = kSwitchOn;
+         o.ideVersionCode = 28;
+       }},
+      {"older_program.dpr", {}, NoOptions},
   };
   return cases;
-}
-
-std::string Unix(std::string text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -205,9 +214,9 @@ class InstrumentGolden : public ScratchDirTest, public ::testing::WithParamInter
     outcome.result = InstrumentFile(path, FileKindOf(path) == FileKind::Program, options, run, log);
     outcome.text = Contents(path);
     for (const std::string& inc : c.includes) {
-      outcome.text += "==== " + inc + "\n" + Unix(Contents(PathOf(inc)));
+      outcome.text += "==== " + inc + "\n" + Contents(PathOf(inc));
     }
-    outcome.list = Replace(Unix(list.Content()), dir_.string(), "<DIR>");
+    outcome.list = Replace(list.Content(), dir_.string(), "<DIR>");
     for (const std::string& line : log.lines) outcome.log += line + "\n";
     outcome.log = Replace(outcome.log, dir_.string(), "<DIR>");
     return outcome;
@@ -225,7 +234,7 @@ TEST_P(InstrumentGolden, MatchesExpectedFiles) {
     EXPECT_EQ(Contents(PathOf(c.file)), source);
     EXPECT_FALSE(fs::exists(PathOf(c.file) + "_SAV"));
   } else {
-    ExpectGolden(GoldenPath(c, fs::path(c.file).extension().string()), Unix(outcome.text));
+    ExpectGolden(GoldenPath(c, fs::path(c.file).extension().string()), outcome.text);
   }
   ExpectGolden(GoldenPath(c, ".lst"), outcome.list);
   if (c.withLog) ExpectGolden(GoldenPath(c, ".log"), outcome.log);
@@ -246,11 +255,13 @@ TEST_P(InstrumentTwice, GivesTheSameText) {
   const Outcome second = Instrument(c, instrumented, &includes);
   std::string firstText = first.text, secondText = second.text;
   // With the date option the TIME line counts the instrumentations.
-  if (firstText.find("{TIME=1}") != std::string::npos) {
-    EXPECT_NE(secondText.find("{TIME=2}"), std::string::npos);
-    secondText = Replace(secondText, "{TIME=2}", "{TIME=1}");
+  if (const std::size_t t = firstText.find("{TIME="); t != std::string::npos) {
+    const int n = std::atoi(firstText.c_str() + t + 6);
+    const std::string next = "{TIME=" + std::to_string(n + 1) + "}";
+    EXPECT_NE(secondText.find(next), std::string::npos);
+    secondText = Replace(secondText, next, "{TIME=" + std::to_string(n) + "}");
   }
-  EXPECT_EQ(Unix(secondText), Unix(firstText));
+  EXPECT_EQ(secondText, firstText);
   EXPECT_EQ(second.list, first.list);
 }
 

@@ -119,7 +119,7 @@ TEST(LineSource, IncludeLevelsAreReadToTheirEndAndFinishedOnTheWay) {
   m.CopyToEnd();
   EXPECT_EQ(s.Current().lineCounter, 3);
   EXPECT_EQ(m.Output(), "unit u;\r\n{$I a.inc}\r\nend.");
-  EXPECT_EQ(m.written["a.inc"], "procedure P;\r\nbegin end;\r\n");
+  EXPECT_EQ(m.written["a.inc"], "procedure P;\nbegin end;\n");
   EXPECT_EQ(m.written["b.inc"], "");
 }
 

@@ -28,8 +28,9 @@ std::string Le(const std::u16string& units) {
 }
 
 // What the instrumenter does to a file it leaves alone: every line read and
-// written back with a line end.
-std::string CopyThrough(const std::string& bytes) {
+// written back with its line end; with `added`, a line of that text added
+// after each.
+std::string CopyThrough(const std::string& bytes, const char* added = nullptr) {
   auto reader = TTextStream::ReaderFromBytes(bytes);
   EXPECT_EQ(reader->IOResult, 0);
   auto writer = TTextStream::MemoryWriter();
@@ -37,7 +38,8 @@ std::string CopyThrough(const std::string& bytes) {
   std::string line;
   while (!reader->Eof()) {
     reader->ReadLn(line);
-    writer->WriteStrLF(line);
+    writer->WriteLine(line, reader->LastLineEnd());
+    if (added) writer->WriteStrLF(added);
   }
   return writer->Bytes();
 }
@@ -111,19 +113,42 @@ TEST(TextStream, UnchangedFilesRoundTripExactly) {
   }
 }
 
-TEST(TextStream, LineEndsComeBackAsCrLf) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"a\nb\n", "a\r\nb\r\n"},
-      {"a\rb\r", "a\r\nb\r\n"},
-      {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
-      {"a\n\rb\r\r\n", "a\r\n\r\nb\r\n\r\n"},
-      {"\n", "\r\n"},
-      {"\r", "\r\n"},
-      {kUtf8Mark + "x\ny", kUtf8Mark + "x\r\ny"},
-      {kUtf16Mark + Le(u"x\ny\rz\n"), kUtf16Mark + Le(u"x\r\ny\r\nz\r\n")},
+// Each line keeps its own end; an added line takes the file's first line end
+// (CR LF in a file without any), and the file keeps its missing final break.
+TEST(TextStream, LinesKeepTheirEndsAndAddedLinesTakeTheFirstOne) {
+  const struct {
+    std::string in;
+    std::string withAddedLines;
+  } cases[] = {
+      {"a\nb\n", "a\n+\nb\n+\n"},
+      {"a\rb\r", "a\r+\rb\r+\r"},
+      {"a\r\nb\nc\rd", "a\r\n+\r\nb\n+\r\nc\r+\r\nd\r\n+"},
+      {"a\n\rb\r\r\n", "a\n+\n\r+\nb\r+\n\r\n+\n"},
+      {"\n", "\n+\n"},
+      {"\r", "\r+\r"},
+      {"a", "a\r\n+"},
+      {"a\nb", "a\n+\nb\n+"},
+      // An added CR before an empty line ending in LF would read back as one
+      // CR LF: it becomes a CR LF itself.
+      {"x\ry\n\n", "x\r+\ry\n+\r\n\n+\r"},
+      {kUtf8Mark + "x\ny", kUtf8Mark + "x\n+\ny\n+"},
+      {kUtf16Mark + Le(u"x\ny\rz\r\n"), kUtf16Mark + Le(u"x\n+\ny\r+\nz\r\n+\n")},
   };
-  for (const auto& [in, expected] : cases) {
-    EXPECT_EQ(CopyThrough(in), expected) << in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CopyThrough(c.in), c.in) << c.in;
+    const std::string added = CopyThrough(c.in, "+");
+    EXPECT_EQ(added, c.withAddedLines) << c.in;
+    // Without the added lines the text is the one read.
+    auto reader = TTextStream::ReaderFromBytes(added);
+    auto writer = TTextStream::MemoryWriter();
+    writer->CopyEncodingFrom(*reader);
+    std::string line;
+    while (!reader->Eof()) {
+      reader->ReadLn(line);
+      if (line == "+") continue;
+      writer->WriteLine(line, reader->LastLineEnd());
+    }
+    EXPECT_EQ(writer->Bytes(), c.in) << c.in;
   }
 }
 
@@ -228,18 +253,18 @@ TEST_F(TextStreamFiles, ReaderLoadsAndWriterSavesOnlyWhenAsked) {
     }
     EXPECT_FALSE(std::filesystem::exists(target)) << "nothing reaches the disk before the save";
     ASSERT_EQ(writer.Save(), 0);
-    EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\r\nend.");
+    EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\nend.");
     writer.WriteStrLF("// more");
   }
   // The source had no final line break, so neither has the new last line.
-  EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\r\nend.\r\n// more")
+  EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\nend.\n// more")
       << "the destructor saves what was written after the last save";
   {
     TTextStream dropped(target, TTextStream::kWriterMode);
     dropped.WriteStrLF("lost");
     dropped.Discard();
   }
-  EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\r\nend.\r\n// more");
+  EXPECT_EQ(Contents(target), kUtf8Mark + "unit a;\nend.\n// more");
 }
 
 TEST_F(TextStreamFiles, UnreadableFilesAndFailedSavesReportErrno) {

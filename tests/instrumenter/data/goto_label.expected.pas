@@ -16,9 +16,7 @@ label
   Done;
 var
   I: Integer;
-begin
-{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,2 or $A8BE0000); {$ENDIF}
-      Result := -1;
+begin{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,2 or $A8BE0000); {$ENDIF} Result := -1;
   for I := 0 to High(A) do
     if A[I] < 0 then
     begin
@@ -32,12 +30,8 @@ end;
 function Skip(X: Integer): Integer;
 label
   1;
-begin
-{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,3 or $A8BE0000); {$ENDIF}
-      if X > 0 then goto 1;
+begin{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,3 or $A8BE0000); {$ENDIF} if X > 0 then goto 1;
   X := -X;
-  1: Result := X; 
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(3); end;{$ENDIF}
-                  end;
+  1: Result := X; {$IFDEF PROFILE}finally; Mevlor.ProfExit(3); end;{$ENDIF}end;
 
 end.

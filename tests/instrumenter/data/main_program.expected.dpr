@@ -41,9 +41,7 @@ procedure Tell;
 begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,4 or $A8BE0000); {$ENDIF}
 {$IFDEF PROFILE}  Mevlor.MessageDlg('Done', mtInformation, [mbOK], 0); {$ENDIF}
-{$IFNDEF PROFILE}  MessageDlg('Done', mtInformation, [mbOK], 0); {$ENDIF}
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(4); end;{$ENDIF}
-                                                end;
+{$IFNDEF PROFILE}  MessageDlg('Done', mtInformation, [mbOK], 0); {$ENDIF}{$IFDEF PROFILE}finally; Mevlor.ProfExit(4); end;{$ENDIF}end;
 
 begin
   Application.Initialize;

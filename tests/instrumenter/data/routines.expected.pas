@@ -39,9 +39,8 @@ var
 function Later(X: Integer): Integer; forward;
 
 constructor TShape.Create(ASize: Integer);
-begin
+begin // remember the size
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(@self,2 or $A8BE0000); {$ENDIF}
-      // remember the size
   inherited Create;
   FSize := ASize;
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(2); end;{$ENDIF}
@@ -55,13 +54,9 @@ begin
 end;
 
 function TShape.Area: Integer;
-begin
-{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(@self,4 or $A8BE0000); {$ENDIF}
-      Result := FSize * FSize;
+begin{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(@self,4 or $A8BE0000); {$ENDIF} Result := FSize * FSize;
   if Result < 0 then
-    Result := 0; 
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(4); end;{$ENDIF}
-                 end;
+    Result := 0; {$IFDEF PROFILE}finally; Mevlor.ProfExit(4); end;{$ENDIF}end;
 
 class function TShape.Make(ASize: Integer): TShape;
 begin
@@ -104,9 +99,7 @@ end;
 procedure Foo(const S: string);
 begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,8 or $A8BE0000); {$ENDIF}
-  Handler := nil; 
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(8); end;{$ENDIF}
-                  end;
+  Handler := nil; {$IFDEF PROFILE}finally; Mevlor.ProfExit(8); end;{$ENDIF}end;
 
 function Quick(X: Integer): Integer; begin Result := X + 1; end;
 
@@ -117,8 +110,7 @@ begin
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(9); end;{$ENDIF}
 end;
 
-function Total: Integer;
-begin
+function Total: Integer; begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,10 or $A8BE0000); {$ENDIF}
   Result := Quick(1) + Later(2);
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(10); end;{$ENDIF}
