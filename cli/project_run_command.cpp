@@ -29,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Another run holds the project's lock.
+constexpr int kExitProjectBusy = 3;
+
 constexpr const char* kProfileHelp =
     "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr\n\n"
     "Instruments every source file of the project for profiling: the project\n"
@@ -71,7 +74,8 @@ constexpr const char* kProfileHelp =
     "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kPostMortemHelp =
     "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr\n\n"
@@ -91,7 +95,8 @@ constexpr const char* kPostMortemHelp =
     "                         to the console (VCL programs use Brevantu for it)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kCleanHelp =
     "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
@@ -101,8 +106,9 @@ constexpr const char* kCleanHelp =
     "Options:\n"
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
     "  --quiet, --write-protected, --packages, --multi-dll, --libpath   as for\n"
-    "                         profile; --multi-dll and --libpath are also taken\n"
-    "                         when the last instrumenting run had them\n"
+    "                         profile; --multi-dll, --libpath and\n"
+    "                         --write-protected are also taken when the last\n"
+    "                         instrumenting run had them\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -110,7 +116,8 @@ constexpr const char* kCleanHelp =
     "  --delete-history       delete the history files (*.hst)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 // The IDE version to read the project for when none is named: the newest one
 // whose options file the project has.
@@ -267,7 +274,12 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   if (project.empty()) return usage("no project given");
   std::error_code ec;
-  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" || !fs::is_regular_file(project, ec)) {
+  // A run killed while it rewrote the program leaves it under its backup name;
+  // the run puts it back first.
+  const bool heldByKilledRun = !fs::exists(fs::symlink_status(project, ec)) &&
+                               fs::is_regular_file(project + "_SAV", ec);
+  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" ||
+      (!fs::is_regular_file(project, ec) && !heldByKilledRun)) {
     err << "korvantis-cli " << word << ": not a project file (.dpr): " << project << '\n';
     return 2;
   }
@@ -345,6 +357,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     };
     takeOver(options.multipleProjects, "MULTIDLL", "--multi-dll");
     takeOver(options.profileLibraryPath, "LIBPATH", "--libpath");
+    takeOver(options.instrument.processWriteProtected, "WRPROTECT", "--write-protected");
   }
   // The project's excluded directories, as the main window keeps them.
   directories.excludedDirectories = runOptions.ReadString("PROFILER", "EXCLUDE", "");
@@ -355,6 +368,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.multipleProjects = options.multipleProjects;
   directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
+  if (outcome.busy) return kExitProjectBusy;
   return RunExitStatus(log, outcome.endedOnError || !outcome.success);
 }
 

@@ -72,7 +72,7 @@ TEST_P(CleanRoundTrip, CleaningGivesTheTextBack) {
   for (bool postMortem : {false, true}) {
     SCOPED_TRACE(postMortem ? "post mortem" : "profiling");
     for (int times = 1; times <= 2; ++times) {
-      if (Instrument(path, postMortem) != kFileDone) GTEST_SKIP() << "not instrumented";
+      ASSERT_EQ(Instrument(path, postMortem), kFileDone) << "not instrumented";
     }
     EXPECT_NE(Contents(path).find("{$IFDEF PROFILE}"), std::string::npos);
     InstrumentOptions options;
@@ -87,12 +87,26 @@ TEST_P(CleanRoundTrip, CleaningGivesTheTextBack) {
   }
 }
 
+// Fixtures that instrumenting refuses on purpose: they stay as they are.
+const std::vector<std::string> kRefused = {"nested_too_deep.pas", "not_a_unit.pas",
+                                           "profile_end_missing.pas"};
+
+TEST_F(CleanRoundTrip, RefusedFixturesStayAsTheyAre) {
+  for (const std::string& name : kRefused) {
+    const std::string path = PathOf(name);
+    const std::string before = Contents(path);
+    EXPECT_NE(Instrument(path, false), kFileDone) << name;
+    EXPECT_EQ(Contents(path), before) << name;
+  }
+}
+
 std::vector<std::string> Sources() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kDataDir)) {
     const std::string name = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
     if (name.find(".expected") != std::string::npos) continue;
+    if (std::find(kRefused.begin(), kRefused.end(), name) != kRefused.end()) continue;
     if (ext == ".pas" || ext == ".dpr" || ext == ".dpk") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
