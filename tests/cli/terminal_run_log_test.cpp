@@ -88,14 +88,15 @@ TEST(TerminalRunLogTest, AbortByTheUserOrByCtrlC) {
   }
   ASSERT_EQ(::raise(SIGINT), 0);
   EXPECT_TRUE(log.AbortRequested());
-  // A closed output ignores SIGPIPE and stops the run too.
+  // SIGPIPE is ignored: a closed output stops the run instead.
+  TerminalRunLog::StopOnInterrupt();
   ASSERT_EQ(::raise(SIGPIPE), 0);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
   std::ostringstream closed;
   TerminalRunLog closedLog(closed, false, 80);
   EXPECT_FALSE(closedLog.AbortRequested());
   closed.setstate(std::ios::badbit);
   EXPECT_TRUE(closedLog.AbortRequested());
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
 }
 
 TEST(TerminalRunLogTest, ExitStatusFromTheRunsOutcome) {

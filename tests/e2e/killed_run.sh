@@ -57,4 +57,33 @@ for f in orig/*; do
 done
 "$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
 for f in orig/*; do cmp -s "$f" "proj/$(basename "$f")" || fail "$(basename "$f") differs after clean"; done
+
+# A reader that goes away (| head) and Ctrl-C stop the run between files:
+# nothing is left half done, and clean gives everything back.
+set +e
+"$cli" profile --yes proj/Big.dpr | head -1 > /dev/null
+piped_rc=${PIPESTATUS[0]}
+set -e
+((piped_rc == 2)) || fail "the run into a closed pipe ended with $piped_rc, not 2 (stopped)"
+compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a closed pipe"
+[[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a closed pipe"
+"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
+"$cli" profile --yes proj/Big.dpr > interrupted.log 2>&1 &
+pid=$!
+for ((t = 0; t < 2000; t++)); do
+  grep -qs "IFDEF PROFILE" proj/U0003.pas && break
+  sleep 0.005
+done
+kill -INT "$pid"
+set +e
+wait "$pid"
+interrupted_rc=$?
+set -e
+((interrupted_rc == 2)) || { tail interrupted.log; fail "the interrupted run ended with $interrupted_rc, not 2"; }
+grep -q '^\*\*\* Aborted by the user$' interrupted.log || { tail interrupted.log; fail "no abort reported"; }
+compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a stop"
+compgen -G "proj/*.kvtmp*" > /dev/null && fail "temporaries left after a stop"
+[[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a stop"
+"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
+for f in orig/*; do cmp -s "$f" "proj/$(basename "$f")" || fail "$(basename "$f") differs after the last clean"; done
 echo "killed run: OK"
