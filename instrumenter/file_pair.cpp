@@ -84,7 +84,9 @@ int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
     if (testFd >= 0 && testFd != readFd) ::close(testFd);
   }
   if (there && refusal == 0 && RunJournal::Active() != nullptr) {
-    refusal = RunJournal::Active()->NoteRenamed(path, seenBefore.st_dev, seenBefore.st_ino);
+    // The mode as the file was opened: a write-protected one was made writable since.
+    if (source != nullptr) seenBefore.st_mode = source->status().st_mode;
+    refusal = RunJournal::Active()->NoteRenamed(path, seenBefore);
   }
   if (refusal != 0) {
     if (readFd >= 0) ::close(readFd);

@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
-#include <utility>
 
 #include "common/ascii_text.h"
 #include "common/fault_point.h"
@@ -175,7 +174,7 @@ class Run {
   // The directories of the run (where links may point) and the files
   // rewritten so far (one file reached twice is rewritten once).
   std::vector<std::string> runDirectories_;
-  std::set<std::pair<dev_t, ino_t>> handled_;
+  std::set<std::string> handled_;
   std::string status_;
   std::vector<std::string> extraFiles_;
   int fileCount_ = 0;        // j
@@ -469,8 +468,11 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
   std::string second;
   OpenedSource source;
   int readError = source.Open(path);
-  if (readError == 0 && !handled_.emplace(source.status().st_dev, source.status().st_ino).second) {
-    return true;
+  // By its real path: a rewrite gives the file a new inode.
+  if (readError == 0) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (!ec && !handled_.insert(real.string()).second) return true;
   }
   if (readError == 0 && !FileLooksLikeText(source.fd())) {
     log_.AddLine("*** " + path + " " + Localised(run_text::kNotText));

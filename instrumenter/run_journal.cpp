@@ -57,6 +57,7 @@ bool TakeNumber(std::string_view& text, T& value) {
 struct Renamed {
   dev_t dev = 0;
   ino_t ino = 0;
+  mode_t mode = 0;
   std::string path;
 };
 
@@ -106,6 +107,8 @@ int RunJournal::Recover(const std::string& directory, RunLog& log) {
                     Localised(run_text::kCompleted2));
       } else {
         if (::rename(backup.c_str(), entry.path.c_str()) != 0) continue;
+        // A write-protected file was made writable for its rewrite.
+        ::chmod(entry.path.c_str(), entry.mode & 07777);
         log.AddLine(Localised(run_text::kRestored1) + " " + entry.path + " " +
                     Localised(run_text::kRestored2));
       }
@@ -127,7 +130,9 @@ int RunJournal::Recover(const std::string& directory, RunLog& log) {
     } else if (line.starts_with("renamed ")) {
       line.remove_prefix(8);
       Renamed entry;
-      if (!TakeNumber(line, entry.dev) || !TakeNumber(line, entry.ino)) continue;
+      if (!TakeNumber(line, entry.dev) || !TakeNumber(line, entry.ino) || !TakeNumber(line, entry.mode)) {
+        continue;
+      }
       entry.path = Unescaped(line);
       group.push_back(entry);
       all.push_back(std::move(entry));
@@ -175,9 +180,11 @@ int RunJournal::Append(const std::string& line, bool sync) {
   return 0;
 }
 
-int RunJournal::NoteRenamed(const std::string& path, dev_t dev, ino_t ino) {
+int RunJournal::NoteRenamed(const std::string& path, const struct stat& file) {
   groupOpen_ = true;
-  const int err = Append("renamed " + std::to_string(dev) + " " + std::to_string(ino) + " " + Escaped(path), true);
+  const int err = Append("renamed " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " +
+                             std::to_string(file.st_mode) + " " + Escaped(path),
+                         true);
   KV_FAULT_POINT("journal names the file");
   return err;
 }

@@ -7,11 +7,11 @@
 //
 // Lines (paths last, with "%", CR and LF escaped):
 //   korvantis-journal <pid>        the writer; its temporaries are path.kvtmp<pid>
-//   renamed <dev> <ino> <path>     path is about to become path_SAV (synced first)
+//   renamed <dev> <ino> <mode> <path>  path is about to become path_SAV (synced first)
 //   commit                         every kept file of the group is complete (synced)
 //   done                           the group's backups are gone or restored
 //   temporary <path>               a scratch file that may be left behind
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -42,9 +42,10 @@ class RunJournal {
   // The journal files are rewritten under, or null outside a run.
   static RunJournal* Active();
 
-  // Before `path` (the file `dev`/`ino`) is renamed to its backup name.
-  // Returns 0 or the errno value of the failure (then nothing may be renamed).
-  int NoteRenamed(const std::string& path, dev_t dev, ino_t ino);
+  // Before `path` (the file `file`, with the mode it had before the run) is
+  // renamed to its backup name. Returns 0 or the errno value of the failure
+  // (then nothing may be renamed).
+  int NoteRenamed(const std::string& path, const struct stat& file);
   // The backup of a kept file waits until the whole group is complete.
   void HoldBackup(const std::string& backup) { held_.push_back(backup); }
   // A group ends: when any file was kept, "commit" is synced, then the held

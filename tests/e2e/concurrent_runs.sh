@@ -6,23 +6,14 @@
 # Usage: concurrent_runs.sh KORVANTIS_CLI WORK_DIR
 set -euo pipefail
 cli=$1 work=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
 source "$(dirname "$0")/big_project.sh"
-
-rm -rf "$work" && mkdir -p "$work/orig"
-cd "$work"
-make_big_project proj 300
-cp proj/*.pas proj/Big.dpr orig/
+big_project "$work" 300
 
 "$cli" profile --yes proj/Big.dpr > first.log 2>&1 &
 first=$!
 # Once the first run holds the lock and is rewriting units, it is held still
 # (SIGSTOP, so the overlap does not depend on timing) while two more start.
-for ((t = 0; t < 4000; t++)); do
-  [[ -f proj/korvantis.journal ]] && grep -qs "IFDEF PROFILE" proj/U0002.pas && break
-  kill -0 "$first" 2>/dev/null || fail "the first run ended before the second could start"
-  sleep 0.002
-done
+wait_for_unit proj/U0002.pas "$first"
 kill -STOP "$first"
 set +e
 "$cli" profile --yes proj/Big.dpr > second.log 2>&1
@@ -49,6 +40,5 @@ entries=$(wc -l < proj/proflst.asc)
 duplicates=$(cut -d, -f1 proj/proflst.asc | sort | uniq -d | wc -l)
 ((duplicates == 0)) || fail "$duplicates routine numbers given twice"
 [[ ! -e proj/korvantis.lock ]] || fail "the lock file was left"
-"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
-for f in orig/*; do cmp -s "$f" "proj/$(basename "$f")" || fail "$(basename "$f") differs after clean"; done
+clean_gives_everything_back "after the runs"
 echo "concurrent runs: OK"

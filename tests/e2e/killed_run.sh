@@ -6,22 +6,13 @@
 # Usage: killed_run.sh KORVANTIS_CLI WORK_DIR
 set -euo pipefail
 cli=$1 work=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
 source "$(dirname "$0")/big_project.sh"
-
-rm -rf "$work" && mkdir -p "$work/orig"
-cd "$work"
-make_big_project proj 600
-cp proj/*.pas proj/Big.dpr orig/
+big_project "$work" 600
 
 "$cli" profile --yes proj/Big.dpr > run1.log 2>&1 &
 pid=$!
 # Kill it once it has rewritten a few units, well before the end.
-for ((t = 0; t < 2000; t++)); do
-  if grep -qs "IFDEF PROFILE" proj/U0005.pas; then break; fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.005
-done
+wait_for_unit proj/U0005.pas "$pid"
 kill -KILL "$pid" 2>/dev/null || fail "the run ended before it could be killed"
 wait "$pid" 2>/dev/null || true
 
@@ -55,8 +46,7 @@ compgen -G "proj/*.kvtmp*" > /dev/null && fail "temporaries left after the next 
 for f in orig/*; do
   head -c 60 "proj/$(basename "$f")" | grep -q "IFDEF PROFILE" || fail "$(basename "$f") not instrumented by the next run"
 done
-"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
-for f in orig/*; do cmp -s "$f" "proj/$(basename "$f")" || fail "$(basename "$f") differs after clean"; done
+clean_gives_everything_back "after the kill"
 
 # A reader that goes away (| head) and Ctrl-C stop the run between files:
 # nothing is left half done, and clean gives everything back.
@@ -67,13 +57,10 @@ set -e
 ((piped_rc == 2)) || fail "the run into a closed pipe ended with $piped_rc, not 2 (stopped)"
 compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a closed pipe"
 [[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a closed pipe"
-"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
+clean_gives_everything_back "after a closed pipe"
 "$cli" profile --yes proj/Big.dpr > interrupted.log 2>&1 &
 pid=$!
-for ((t = 0; t < 2000; t++)); do
-  grep -qs "IFDEF PROFILE" proj/U0003.pas && break
-  sleep 0.005
-done
+wait_for_unit proj/U0003.pas "$pid"
 kill -INT "$pid"
 set +e
 wait "$pid"
@@ -84,6 +71,5 @@ grep -q '^\*\*\* Aborted by the user$' interrupted.log || { tail interrupted.log
 compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a stop"
 compgen -G "proj/*.kvtmp*" > /dev/null && fail "temporaries left after a stop"
 [[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a stop"
-"$cli" clean proj/Big.dpr > clean.log 2>&1 || { tail clean.log; fail "clean ended with $?"; }
-for f in orig/*; do cmp -s "$f" "proj/$(basename "$f")" || fail "$(basename "$f") differs after the last clean"; done
+clean_gives_everything_back "after Ctrl-C"
 echo "killed run: OK"

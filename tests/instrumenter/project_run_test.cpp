@@ -491,7 +491,7 @@ void LeaveKilledRun(const std::string& path, const std::string& newText, bool co
   ASSERT_EQ(WriteWholeFile(path + ".kvtmp999999", "half"), 0);
   const std::string directory = fs::path(path).parent_path().string();
   std::string journal = "korvantis-journal 999999\nrenamed " + std::to_string(st.st_dev) + " " +
-                        std::to_string(st.st_ino) + " " + path + "\n";
+                        std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " + path + "\n";
   if (committed) journal += "commit\n";
   ASSERT_EQ(WriteWholeFile(directory + "/korvantis.journal", journal), 0);
 }
