@@ -193,10 +193,14 @@ int RunJournal::EndGroup() {
   if (!groupOpen_) return 0;
   int result = 0;
   if (!held_.empty()) {
-    result = Append("commit", true);
-    KV_FAULT_POINT("group committed");
-    // Without a durable "commit" the backups are the only safe copies.
-    if (result != 0) return result;
+    // A group of one file needs no "commit": whether a kill comes before its
+    // backup goes (then the backup comes back) or after, the file is whole.
+    if (held_.size() > 1) {
+      result = Append("commit", true);
+      KV_FAULT_POINT("group committed");
+      // Without a durable "commit" the backups are the only safe copies.
+      if (result != 0) return result;
+    }
     for (const std::string& backup : held_) {
       if (::unlink(backup.c_str()) != 0 && result == 0) result = errno;
       KV_FAULT_POINT("backup deleted");

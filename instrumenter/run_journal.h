@@ -48,8 +48,8 @@ class RunJournal {
   int NoteRenamed(const std::string& path, const struct stat& file);
   // The backup of a kept file waits until the whole group is complete.
   void HoldBackup(const std::string& backup) { held_.push_back(backup); }
-  // A group ends: when any file was kept, "commit" is synced, then the held
-  // backups are deleted. Returns 0 or the first errno value.
+  // A group ends: when more than one file was kept, "commit" is synced; then
+  // the held backups are deleted. Returns 0 or the first errno value.
   int EndGroup();
   // A scratch file the run is about to create.
   void NoteTemporary(const std::string& path);
