@@ -89,7 +89,7 @@ RunJournal::~RunJournal() {
 int RunJournal::Recover(const std::string& directory, RunLog& log) {
   const std::string path = PathIn(directory);
   std::string text;
-  if (int err = ReadWholeFile(path, text); err != 0) return err == ENOENT ? 0 : -err;
+  if (int err = ReadWholeFile(path, text); err != 0) return err == ENOENT || err == ENOTDIR ? 0 : -err;
   long pid = -1;
   std::vector<Renamed> group;
   std::vector<Renamed> all;
