@@ -12,6 +12,7 @@
 #include "common/run_texts.h"
 #include "common/utf8_stream.h"
 #include "instrumenter/file_instrumenter.h"
+#include "instrumenter/file_pair.h"
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
@@ -249,6 +250,9 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
         break;
       case kFileRejectedEncoding:
         log.AddLine("*** " + Localised(run_text::kBigEndianRejected) + " " + file);
+        break;
+      case -kNotTextFile:
+        log.AddLine("*** " + file + " " + Localised(run_text::kNotText));
         break;
       case kFileAborted:
         out << "      " << Localised(run_text::kLeftUnchanged) << '\n';

@@ -30,6 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Another run holds the project's lock.
+constexpr int kExitProjectBusy = 3;
+
 constexpr const char* kProfileHelp =
     "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr\n\n"
     "Instruments every source file of the project for profiling: the project\n"
@@ -73,7 +76,8 @@ constexpr const char* kProfileHelp =
     "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kPostMortemHelp =
     "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr\n\n"
@@ -93,7 +97,8 @@ constexpr const char* kPostMortemHelp =
     "                         to the console (VCL programs use Brevantu for it)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kCleanHelp =
     "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
@@ -103,8 +108,9 @@ constexpr const char* kCleanHelp =
     "Options:\n"
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
     "  --quiet, --write-protected, --packages, --multi-dll, --libpath   as for\n"
-    "                         profile; --multi-dll and --libpath are also taken\n"
-    "                         when the last instrumenting run had them\n"
+    "                         profile; --multi-dll, --libpath and\n"
+    "                         --write-protected are also taken when the last\n"
+    "                         instrumenting run had them\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -112,7 +118,8 @@ constexpr const char* kCleanHelp =
     "  --delete-history       delete the history files (*.hst)\n"
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
-    "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+    "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
+    "run is working on the project (it is named; nothing was done).\n";
 
 // The runtime libraries beside korvantis-cli, or where the build tree puts them.
 std::string DefaultRuntimeDir() {
@@ -252,7 +259,12 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   if (project.empty()) return usage("no project given");
   std::error_code ec;
-  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" || !fs::is_regular_file(project, ec)) {
+  // A run killed while it rewrote the program leaves it under its backup name;
+  // the run puts it back first.
+  const bool heldByKilledRun = !fs::exists(fs::symlink_status(project, ec)) &&
+                               fs::is_regular_file(project + "_SAV", ec);
+  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" ||
+      (!fs::is_regular_file(project, ec) && !heldByKilledRun)) {
     err << "korvantis-cli " << word << ": not a project file (.dpr): " << project << '\n';
     return 2;
   }
@@ -352,6 +364,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     };
     takeOver(options.multipleProjects, "MULTIDLL", "--multi-dll");
     takeOver(options.profileLibraryPath, "LIBPATH", "--libpath");
+    takeOver(options.instrument.processWriteProtected, "WRPROTECT", "--write-protected");
   }
   // The project's excluded directories, as the main window keeps them.
   directories.excludedDirectories = runOptions.ReadString("PROFILER", "EXCLUDE", "");
@@ -362,6 +375,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.multipleProjects = options.multipleProjects;
   directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
+  if (outcome.busy) return kExitProjectBusy;
   // The log's own closing texts say "warnings" for both kinds; the exit status tells them apart.
   if (log.ErrorCount() > 0) {
     err << "korvantis-cli " << word << ": " << log.ErrorCount()

@@ -84,16 +84,21 @@ void TerminalRunLog::RemoveLast() {
 
 void TerminalRunLog::RunFinished() { Settle(); }
 
-bool TerminalRunLog::AbortRequested() const { return RunLog::AbortRequested() || interrupted != 0; }
+bool TerminalRunLog::AbortRequested() const {
+  return RunLog::AbortRequested() || interrupted != 0 || !out_.good();
+}
 
 void TerminalRunLog::StopOnInterrupt() {
   interrupted = 0;
   struct sigaction action {};
   action.sa_handler = NoteInterrupt;
   sigemptyset(&action.sa_mask);
-  // The handler is used once; the next SIGINT has its default effect.
-  action.sa_flags = SA_RESETHAND;
-  ::sigaction(SIGINT, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  // A reader that went away (korvantis-cli profile | head) makes the next
+  // write fail instead of killing the program inside a file; the failed
+  // output then stops the run.
+  action.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }

@@ -17,11 +17,13 @@ class TerminalRunLog : public RunLog {
   ~TerminalRunLog() override;
 
   void RunFinished() override;
-  // Also true after Ctrl-C once StopOnInterrupt was called.
+  // Also true after Ctrl-C once StopOnInterrupt was called, and once the
+  // output cannot be written (its reader went away).
   bool AbortRequested() const override;
 
-  // The first Ctrl-C (SIGINT) asks the run to stop after the file in hand, so
-  // that no file is left half written; a second one ends the program at once.
+  // Ctrl-C (SIGINT), SIGTERM and SIGHUP ask the run to stop after the file in
+  // hand, so that no file is left half written; SIGPIPE is ignored, so that a
+  // closed output stops the run the same way.
   static void StopOnInterrupt();
 
  protected:

@@ -110,6 +110,16 @@ inline constexpr LocalisedText kRestored2{kLogForm, "Logform45",
 inline constexpr LocalisedText kBackupExists{
     kLogForm, "Logform46", "exists: an earlier run did not finish; compare the two, keep one"};
 inline constexpr LocalisedText kAborted{kLogForm, "Logform47", "Aborted by the user"};
+// "Completed" + " " + path + " " + "(an earlier run stopped after writing it)"
+inline constexpr LocalisedText kCompleted1{kLogForm, "Journal1", "Completed"};
+inline constexpr LocalisedText kCompleted2{kLogForm, "Journal2", "(an earlier run stopped after writing it)"};
+// "Another run is working on this project:" + " " + holder
+inline constexpr LocalisedText kProjectBusy{kLogForm, "Journal3", "Another run is working on this project:"};
+// path + " " + "is not a text file: left unchanged"
+inline constexpr LocalisedText kNotText{kLogForm, "Journal4", "is not a text file: left unchanged"};
+// "Link to a file outside the project passed over:" + " " + link + " -> " + target
+inline constexpr LocalisedText kLinkOutside{kLogForm, "Journal5",
+                                            "Link to a file outside the project passed over:"};
 // "Can not write" + " " + path + " (" + "error" + " " + code + ")"
 inline constexpr LocalisedText kCannotWrite{kLogForm, "Logform48", "Can not write"};
 inline constexpr LocalisedText kErrorLower{kLogForm, "Logform49", "error"};
@@ -206,7 +216,8 @@ inline constexpr std::array kAll = {
     kError, kErrorAt, kNumberLimitLog1, kNumberLimitLog2, kNumberLimitLog3, kDeleted, kNoFilesFound,
     kCannotResolve, kDirectoryWriteProtected, kCannotFind, kCalledBy, kSplitDeclaration1,
     kSplitDeclaration2, kSplitDeclaration3, kIdleMethod1, kIdleMethod2, kIdleMethod3, kIdleMethod4,
-    kIdleMethod5, kRestored1, kRestored2, kBackupExists, kAborted, kCannotWrite, kErrorLower,
+    kIdleMethod5, kRestored1, kRestored2, kBackupExists, kAborted, kCompleted1, kCompleted2,
+    kProjectBusy, kNotText, kLinkOutside, kCannotWrite, kErrorLower,
     kRenameTo, kBreak, kIncludesTooDeep, kLevelsColon, kProfileEndMissing, kUnitAborted, kNoEndFor,
     kIn, kFileLeftUnchanged, kBlocksTooDeep, kLevelsIn, kRoutinesTooDeep, kLine,
     kNoEndInitialization, kNoEndFinalization, kCannotReadOptions, kPassedOver,

@@ -1,5 +1,7 @@
 #include "common/whole_file.h"
 
+#include "common/fault_point.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -49,29 +51,49 @@ int WriteAllToFd(int fd, std::string_view data) {
   return 0;
 }
 
-namespace {
-
-std::string TemporaryNameFor(const std::string& path) {
+std::string TemporaryNameFor(const std::string& path, long pid) {
   // Same directory, so the rename cannot cross file systems; the process id
   // keeps two writers of the same file from sharing a temporary.
-  return path + ".kvtmp" + std::to_string(::getpid());
+  return path + ".kvtmp" + std::to_string(pid);
 }
 
+int SyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  // Some file systems cannot sync a directory; their renames are as safe as they get.
+  if (err == EINVAL || err == EROFS) err = 0;
+  ::close(fd);
+  return err;
+}
+
+namespace {
+
+std::string OwnTemporaryFor(const std::string& path) { return TemporaryNameFor(path, ::getpid()); }
+
 // Writes `data` to the open temporary `fd`, closes it and renames it to
-// `path`; the temporary goes on any failure.
+// `path`; the temporary goes on any failure. `durable`: the bytes reach the
+// disk before the rename, and the rename before the return.
 int FinishTemporary(int fd, const std::string& temp, const std::string& path,
-                    std::string_view data) {
+                    std::string_view data, bool durable) {
   int err = WriteAllToFd(fd, data);
+  if (err == 0 && durable && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
+  KV_FAULT_POINT("temporary written");
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) ::unlink(temp.c_str());
+  KV_FAULT_POINT("temporary renamed");
+  if (err == 0 && durable) err = SyncDirectoryOf(path);
   return err;
 }
 
 }  // namespace
 
 int WriteWholeFile(const std::string& path, std::string_view data) {
-  std::string temp = TemporaryNameFor(path);
+  std::string temp = OwnTemporaryFor(path);
   mode_t mode = 0666;
   struct stat st {};
   // A replaced file keeps its permission bits (umask applies to new files only).
@@ -80,11 +102,11 @@ int WriteWholeFile(const std::string& path, std::string_view data) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return errno;
   if (existed) ::fchmod(fd, mode);
-  return FinishTemporary(fd, temp, path, data);
+  return FinishTemporary(fd, temp, path, data, false);
 }
 
 int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like) {
-  std::string temp = TemporaryNameFor(path);
+  std::string temp = OwnTemporaryFor(path);
   const mode_t mode = like.st_mode & 07777;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return errno;
@@ -97,7 +119,7 @@ int WriteWholeFileLike(const std::string& path, std::string_view data, const str
     made.st_mode = 0;  // a change of owner may drop the set-id bits
   }
   if ((made.st_mode & 07777) != mode) ::fchmod(fd, mode);
-  return FinishTemporary(fd, temp, path, data);
+  return FinishTemporary(fd, temp, path, data, true);
 }
 
 }  // namespace kv

@@ -28,7 +28,16 @@ int WriteWholeFile(const std::string& path, std::string_view data);
 
 // WriteWholeFile for a file that stands in for another one (`like`): it gets
 // that file's owner (where the process may give it away) and permission bits
-// before it appears under `path`.
+// before it appears under `path`. The new file and its directory are synced
+// before it returns, so the file it replaces may go afterwards.
 int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like);
+
+// The temporary sibling that process `pid` writes `path` through: a run's
+// journal names it, so that the next run removes what a killed one left.
+std::string TemporaryNameFor(const std::string& path, long pid);
+
+// Syncs the directory that holds `path` (a rename or unlink there becomes
+// durable). Returns 0 or the errno value of the failure.
+int SyncDirectoryOf(const std::string& path);
 
 }  // namespace kv

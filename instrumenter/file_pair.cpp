@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+#include "common/fault_point.h"
 #include "common/run_texts.h"
 #include "common/whole_file.h"
 #include "instrumenter/opened_source.h"
+#include "instrumenter/run_journal.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -70,12 +72,33 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
   if (IsOpen()) Close(false);
   const int readFd = source != nullptr ? source->Release() : -1;
+  // A link is never replaced by a file, and a binary never rewritten: the
+  // callers pass over both; this holds for every other caller too.
+  // (A file that is not there is left to the rename, which reports it.)
+  struct stat seenBefore {};
+  const bool there = ::lstat(path.c_str(), &seenBefore) == 0;
+  int refusal = there && S_ISLNK(seenBefore.st_mode) ? ELOOP : 0;
+  if (there && refusal == 0) {
+    const int testFd = readFd >= 0 ? readFd : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (testFd >= 0 && !FileLooksLikeText(testFd)) refusal = kNotTextFile;
+    if (testFd >= 0 && testFd != readFd) ::close(testFd);
+  }
+  if (there && refusal == 0 && RunJournal::Active() != nullptr) {
+    // The mode as the file was opened: a write-protected one was made writable since.
+    if (source != nullptr) seenBefore.st_mode = source->status().st_mode;
+    refusal = RunJournal::Active()->NoteRenamed(path, seenBefore);
+  }
+  if (refusal != 0) {
+    if (readFd >= 0) ::close(readFd);
+    return -refusal;
+  }
   std::string backup = BackupName(path);
   if (int err = RenameNoReplace(path, backup); err != 0) {
     if (readFd >= 0) ::close(readFd);
     LogRenameFailure(&log, path, backup);
     return -err;
   }
+  KV_FAULT_POINT("renamed to the backup name");
   path_ = path;
   backup_ = std::move(backup);
   log_ = &log;
@@ -153,6 +176,11 @@ int FilePair::Close(bool keep) {
     return -err;
   }
   writer.reset();
+  // Within a run the backup goes once every file of the group is complete.
+  if (RunJournal* journal = RunJournal::Active()) {
+    journal->HoldBackup(backup_);
+    return 0;
+  }
   if (::unlink(backup_.c_str()) != 0) return -errno;
   return 0;
 }
@@ -164,6 +192,7 @@ int FilePair::RestoreBackup() {
     LogRenameFailure(log_, backup_, path_);
     return -err;
   }
+  KV_FAULT_POINT("backup renamed back");
   return 0;
 }
 

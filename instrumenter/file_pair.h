@@ -19,6 +19,9 @@ class RunLog;
 // path + "_SAV".
 std::string BackupName(const std::string& path);
 
+// Open's refusal (as -kNotTextFile) of a file that is not a source text.
+inline constexpr int kNotTextFile = 1008;
+
 class FilePair {
  public:
   FilePair() = default;
@@ -28,7 +31,9 @@ class FilePair {
   ~FilePair();
 
   // Renames `path` to its backup name, opens a reader there and a writer on
-  // `path` with the reader's encoding. Returns 0, or a negative code:
+  // `path` with the reader's encoding. Within a run, the run's journal names
+  // the file first. Returns 0, or a negative code:
+  //   -ELOOP for a symbolic link, -kNotTextFile for a binary: nothing renamed;
   //   -errno of the rename (-EEXIST when the backup name is taken: an older
   //     backup is never overwritten), logged with " --- Break";
   //   -IOResult of the reader (-1006 for UTF-16 big endian, -1007 for an odd
@@ -46,9 +51,9 @@ class FilePair {
   // is renamed, saved or deleted.
   static FilePair InMemory(std::string path, std::string bytes);
 
-  // Frees reader and writer. With `keep` the writer stores the new file and the
-  // backup is deleted (the new file gets the old file's owner and permission
-  // bits);
+  // Frees reader and writer. With `keep` the writer stores the new file (synced,
+  // with the old file's owner and permission bits) and the backup is deleted,
+  // within a run by the journal once the file's whole group is complete;
   // without it the new text is dropped and the backup renamed back. A failed
   // save restores the backup too. Returns 0 or -errno of the failing step.
   int Close(bool keep);

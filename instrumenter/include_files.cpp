@@ -11,6 +11,7 @@
 #include "common/run_texts.h"
 #include "instrumenter/instrument_options.h"
 #include "instrumenter/line_source.h"
+#include "instrumenter/opened_source.h"
 #include "instrumenter/run_log.h"
 
 namespace kv {
@@ -49,7 +50,11 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     fs::path path;
     bool own;
   };
-  std::vector<Candidate> candidates = {{name, false}};
+  // A relative name never meets the working directory: that is the
+  // process's, not the project's.
+  const bool absolute = fs::path(name).is_absolute();
+  std::vector<Candidate> candidates;
+  if (absolute) candidates.push_back({name, false});
   if (!directory_.empty()) {
     candidates.push_back({fs::path(directory_) / name, true});
     candidates.push_back({(fs::path(directory_) / name).lexically_normal(), true});
@@ -58,7 +63,7 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     candidates.push_back({fs::path(dir) / name, false});
     candidates.push_back({(fs::path(dir) / name).lexically_normal(), false});
   }
-  candidates.push_back({fs::path(name).lexically_normal(), false});
+  if (absolute) candidates.push_back({fs::path(name).lexically_normal(), false});
   // Exact names first everywhere: looking through directories costs. A place
   // named twice gives the same answer twice: only its first naming is asked.
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -73,10 +78,8 @@ std::string IncludeFiles::Locate(const std::string& derName, bool& shortLog) con
     }
   }
   // Windows finds "Shapes.INC" as "shapes.inc": the last component matched
-  // without regard to case. The name as written is passed over, so a
-  // relative name meets the working directory only through its normalised
-  // form, the last place: after every place of the sources.
-  for (std::size_t i = 1; i < candidates.size(); ++i) {
+  // without regard to case.
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
     const fs::path& path = candidates[i].path;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     auto listed = directoryNames_.find(dir.string());
@@ -120,10 +123,24 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
   Opened opened;
   opened.path = path;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return -1;
+  if (::lstat(path.c_str(), &st) != 0) return -1;
+  if (S_ISLNK(st.st_mode)) {
+    // The link stays a link; the file it points to is rewritten only when it
+    // lies within the run's directories.
+    std::vector<std::string> within = options_.includeDirs;
+    if (!directory_.empty()) within.push_back(directory_);
+    opened.path = LinkTargetWithin(path, within);
+    if (opened.path.empty()) {
+      std::error_code ec;
+      log_.AddLine(Localised(run_text::kLinkOutside) + " " + path + " -> " +
+                   fs::read_symlink(path, ec).string());
+      return -1;
+    }
+    if (::stat(opened.path.c_str(), &st) != 0) return -1;
+  }
   if ((st.st_mode & 0222) == 0) {
     if (!options_.processWriteProtected) return -1;
-    if (::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) return -1;
+    if (::chmod(opened.path.c_str(), st.st_mode | S_IWUSR) != 0) return -1;
     opened.readOnlyRemoved = true;
   }
   if (options_.keepFileDates) {
@@ -135,7 +152,8 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
   log_.AddFileName(line + " " + (shortLog ? derName : path));
 
   FilePair files;
-  if (files.Open(path, log_) != 0) {
+  if (const int rc = files.Open(opened.path, log_); rc != 0) {
+    if (rc == -kNotTextFile) log_.AddLine("*** " + opened.path + " " + Localised(run_text::kNotText));
     RestoreAttributes(opened, false);
     return -1;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 
 #include "instrumenter/text_stream.h"
@@ -19,6 +20,39 @@ bool StartsUtf16Le(const std::string& bytes) {
 }
 
 }  // namespace
+
+bool LooksLikeText(std::string_view head) {
+  if (head.size() > kTextTestBytes) head = head.substr(0, kTextTestBytes);
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return true;
+  if (head.starts_with("\x7F" "ELF")) return false;
+  return head.find('\0') == std::string_view::npos;
+}
+
+bool FileLooksLikeText(int fd) {
+  std::string head(kTextTestBytes, '\0');
+  ssize_t n;
+  do {
+    n = ::pread(fd, head.data(), head.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return true;
+  head.resize(static_cast<std::size_t>(n));
+  return LooksLikeText(head);
+}
+
+std::string LinkTargetWithin(const std::string& link, const std::vector<std::string>& directories) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::canonical(link, ec);
+  if (ec || !fs::is_regular_file(target, ec)) return {};
+  for (const std::string& directory : directories) {
+    fs::path base = fs::weakly_canonical(directory, ec);
+    if (ec) continue;
+    if (base.filename().empty()) base = base.parent_path();
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    if (end == base.end()) return target.string();
+  }
+  return {};
+}
 
 OpenedSource::~OpenedSource() {
   if (fd_ >= 0) ::close(fd_);

@@ -6,8 +6,25 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kv {
+
+// Whether the first bytes of a file (up to 8 KB) may be a source text: no
+// NUL byte (UTF-16 files, marked, excepted) and no executable's header. A
+// binary named like a source is never rewritten.
+bool LooksLikeText(std::string_view head);
+inline constexpr std::size_t kTextTestBytes = 8192;
+
+// LooksLikeText on the first bytes of the open file `fd` (read without moving
+// its position). A file that cannot be read passes: its reading reports that.
+bool FileLooksLikeText(int fd);
+
+// The file a symbolic link points to, as a canonical path, when it lies in or
+// below one of `directories`; empty otherwise (then the link is passed over:
+// nothing outside the run's directories is rewritten).
+std::string LinkTargetWithin(const std::string& link, const std::vector<std::string>& directories);
 
 class OpenedSource {
  public:

@@ -6,18 +6,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "common/ascii_text.h"
+#include "common/fault_point.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
 #include "common/run_texts.h"
 #include "common/utf8_stream.h"
+#include "common/whole_file.h"
 #include "instrumenter/file_cleaning.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/file_pair.h"
 #include "instrumenter/opened_source.h"
 #include "instrumenter/procedure_list.h"
+#include "instrumenter/project_lock.h"
+#include "instrumenter/run_journal.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
 #include "platform/wine_prefix.h"
@@ -73,10 +79,15 @@ bool CopyKeepingDate(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+std::string SpaceProbeName(const std::string& directory, int count) {
+  return directory + "/R$R$R$" + std::to_string(count);
+}
+
 // Whether the file system can hold a rewritten copy of the file: room for
-// twice its size is reserved in its directory and given back at once.
-bool DiskSpaceFor(const std::string& directory, std::uintmax_t size, int count) {
-  const std::string probe = directory + "/R$R$R$" + std::to_string(count);
+// twice its size (for a cleaned copy, which is never larger, its size) is
+// reserved in its directory and given back at once.
+bool DiskSpaceFor(const std::string& directory, std::uintmax_t size, int count, bool cleaning) {
+  const std::string probe = SpaceProbeName(directory, count);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(probe.c_str(), kFlags, 0600);
   if (fd < 0 && errno == EEXIST) {
@@ -85,7 +96,8 @@ bool DiskSpaceFor(const std::string& directory, std::uintmax_t size, int count) 
     fd = ::open(probe.c_str(), kFlags, 0600);
   }
   if (fd < 0) return false;
-  const off_t want = static_cast<off_t>(size > 1000000000u ? size : 2 * size) + 2048;
+  KV_FAULT_POINT("space probe created");
+  const off_t want = static_cast<off_t>(cleaning || size > 1000000000u ? size : 2 * size) + 2048;
   bool ok = ::posix_fallocate(fd, 0, want) == 0;
   if (ok) {
     const std::string marks(2048, '#');
@@ -118,7 +130,10 @@ class Run {
  private:
   bool Cleaning() const { return mode_ == RunMode::Cleaning; }
   bool PostMortem() const { return mode_ == RunMode::PostMortem; }
-  int RestoreOrphanedBackups(const RunDirectoryList& directories);
+  // Takes the project's lock, puts right what a killed run left and starts
+  // this run's journal. False when the run must not go on.
+  bool TakeProject();
+  std::string ListPath() const { return settings_.outputDir + "/proflst.asc"; }
   void PrepareRuntimeFiles();
   bool OpenProcedureList();
   void HandleFiles(const std::string& directory, std::vector<std::string> names, bool extraFiles);
@@ -154,7 +169,14 @@ class Run {
   InstrumentOptions instrument_;
   ProjectRunOutcome outcome_;
   InstrumentRun run_;
+  // Released last: the list is saved and the journal closed while the lock is held.
+  ProjectLock lock_;
+  RunJournal journal_;
   std::unique_ptr<TUTF8Stream> list_;
+  // The directories of the run (where links may point) and the files
+  // rewritten so far (one file reached twice is rewritten once).
+  std::vector<std::string> runDirectories_;
+  std::set<std::string> handled_;
   std::string status_;
   std::vector<std::string> extraFiles_;
   int fileCount_ = 0;        // j
@@ -195,32 +217,55 @@ void Run::PrepareRuntimeFiles() {
   }
 }
 
-// A run that was killed between renaming a file to its backup name and
-// writing the new file leaves only the backup: the next run puts it back.
-int Run::RestoreOrphanedBackups(const RunDirectoryList& directories) {
-  int restored = 0;
-  for (const RunDirectory& directory : directories.directories) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(directory.path, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (name.size() <= 4 || !name.ends_with("_SAV")) continue;
-      const fs::path original = entry.path().parent_path() / name.substr(0, name.size() - 4);
-      const std::string ext = ToUpperAscii(original.extension().string());
-      if (ext != ".PAS" && ext != ".DPR" && ext != ".DPK" && ext != ".INC") continue;
-      std::error_code missing;
-      if (fs::exists(fs::symlink_status(original, missing)) || !entry.is_regular_file(ec)) continue;
-      if (::rename(entry.path().c_str(), original.c_str()) != 0) continue;
-      log_.AddLine(Localised(run_text::kRestored1) + " " + original.string() + " " +
-                   Localised(run_text::kRestored2));
-      log_.CountWarning();
-      ++restored;
+bool Run::TakeProject() {
+  std::error_code ec;
+  // Without its output directory (a cleaning run may meet that) the project
+  // directory holds lock and journal.
+  const std::string& place = fs::is_directory(settings_.outputDir, ec) ? settings_.outputDir : settings_.projectDir;
+  const std::time_t now = std::time(nullptr);
+  char since[32] = "";
+  std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  const char* word = Cleaning() ? "clean" : PostMortem() ? "postmortem" : "profile";
+  const std::string holder = "process " + std::to_string(::getpid()) + " (" + word + ") since " + since;
+  auto fail = [&](std::string status, bool busy) {
+    outcome_.busy = busy;
+    outcome_.endedOnError = true;
+    outcome_.status = std::move(status);
+    log_.AddLine(outcome_.status);
+    return false;
+  };
+  if (const int err = lock_.Take(place, holder); err != 0) {
+    if (err == EWOULDBLOCK) return fail("*** " + Localised(run_text::kProjectBusy) + " " + lock_.Holder(), true);
+    return fail("*** " + Localised(run_text::kCannotWrite) + " " + ProjectLock::PathIn(place) + " (" +
+                    Localised(run_text::kErrorLower) + " " + std::to_string(err) + ")",
+                false);
+  }
+  // A killed run's journal lies where that run found its output directory.
+  std::vector<std::string> journals = {place};
+  if (settings_.projectDir != place) journals.push_back(settings_.projectDir);
+  if (settings_.outputDir != place) journals.push_back(settings_.outputDir);
+  for (const std::string& directory : journals) {
+    if (const int rc = RunJournal::Recover(directory, log_); rc < 0) {
+      return fail("*** " + Localised(run_text::kCannotBeOpened) + " " + RunJournal::PathIn(directory) + " (" +
+                      Localised(run_text::kErrorLower) + " " + std::to_string(-rc) + ")",
+                  false);
     }
   }
-  return restored;
+  if (const int err = journal_.Create(place); err != 0) {
+    return fail("*** " + Localised(run_text::kCannotWrite) + " " + RunJournal::PathIn(place) + " (" +
+                    Localised(run_text::kErrorLower) + " " + std::to_string(err) + ")",
+                false);
+  }
+  // The run's own whole-file writes go through these temporaries.
+  journal_.NoteTemporary(TemporaryNameFor(ListPath(), ::getpid()));
+  journal_.NoteTemporary(TemporaryNameFor(settings_.runOptionsFile, ::getpid()));
+  return true;
 }
 
 bool Run::OpenProcedureList() {
-  const std::string path = settings_.outputDir + "/proflst.asc";
+  // The old list (with the user's activation marks) stays until the new one
+  // replaces it whole at the end of the run.
+  const std::string path = ListPath();
   std::error_code ec;
   if (fs::exists(path, ec)) {
     TUTF8Stream old(path, 0);
@@ -233,20 +278,18 @@ bool Run::OpenProcedureList() {
         run_.previous.Add(PreviousEntryFrom(*entry));
       }
     }
-    fs::remove(path, ec);
+  }
+  if (!fs::is_directory(settings_.outputDir, ec) || ::access(settings_.outputDir.c_str(), W_OK) != 0) {
+    log_.AddLine("*** " + Localised(run_text::kDirectoryMissing) + " " + settings_.outputDir);
+    if (settings_.shownOutputDir != settings_.outputDir) {
+      log_.AddLine("   (" + settings_.shownOutputDir + ")");
+    }
+    return false;
   }
   list_ = std::make_unique<TUTF8Stream>(path, 1);
   // Post mortem wraps no message loop: its numbers start at 0.
   if (!PostMortem()) {
     list_->WriteLn(FirstProcedureListEntry(instrument_.classLibrary, settings_.shownOutputDir));
-  }
-  if (list_->Save() != 0 || !fs::exists(path, ec)) {
-    log_.AddLine("*** " + Localised(run_text::kDirectoryMissing) + " " + settings_.outputDir);
-    if (settings_.shownOutputDir != settings_.outputDir) {
-      log_.AddLine("   (" + settings_.shownOutputDir + ")");
-    }
-    list_.reset();
-    return false;
   }
   log_.AddLine(Localised(run_text::kOutputDirectory1) + " " + Localised(run_text::kOutputDirectory2) + " :");
   log_.AddLine("   " + settings_.outputDir);
@@ -266,6 +309,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   log_.SetNoFilenames(!options_.showLog);
   run_.stamp = options_.stamp >= 0 ? static_cast<std::uint16_t>(options_.stamp) : StampNow();
 
+  if (!TakeProject()) return outcome_;
   PrepareRuntimeFiles();
 
   TDirString projectFiles;
@@ -279,11 +323,10 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   }
 
   RunDirectoryList directories = FormRunDirectoryList(request, env_);
-  if (!directories.stopped && RestoreOrphanedBackups(directories) > 0) {
-    // The restored files join the lists; problems were reported the first time.
-    MacroEnvironment quiet = env_;
-    quiet.report = nullptr;
-    directories = FormRunDirectoryList(request, quiet);
+  for (const RunDirectory& directory : directories.directories) {
+    runDirectories_.push_back(directory.path);
+    // Include names resolve against the run's directories after the including file's own.
+    instrument_.includeDirs.push_back(directory.path);
   }
   if (!directories.stopped && options_.profileLibraryPath) {
     RunDirectoryRequest searchOnly = request;
@@ -394,7 +437,7 @@ void Run::HandleFiles(const std::string& directory, std::vector<std::string> nam
 
 bool Run::HandleFile(const std::string& directory, const std::string& name, bool extraFile) {
   ++fileCount_;
-  const std::string path = directory + "/" + name;
+  std::string path = directory + "/" + name;
   const std::string upper = ToUpperAscii(name);
   // The interface units are the runtime's, never the project's.
   if (IsInterfaceSource(name)) return true;
@@ -409,11 +452,34 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     std::erase_if(extraFiles_, [&](const std::string& e) { return ToUpperAscii(e) == key; });
   }
 
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    // A link stays a link; the file it points to is rewritten only when it
+    // lies within the run's directories.
+    const std::string target = LinkTargetWithin(path, runDirectories_);
+    if (target.empty()) {
+      std::error_code ec;
+      log_.AddLine(Localised(run_text::kLinkOutside) + " " + path + " -> " + fs::read_symlink(path, ec).string());
+      return true;
+    }
+    path = target;
+  }
+
   // Read test: the first two lines. The file stays open for its processing.
   std::string first;
   std::string second;
   OpenedSource source;
   int readError = source.Open(path);
+  // By its real path: a rewrite gives the file a new inode.
+  if (readError == 0) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (!ec && !handled_.insert(real.string()).second) return true;
+  }
+  if (readError == 0 && !FileLooksLikeText(source.fd())) {
+    log_.AddLine("*** " + path + " " + Localised(run_text::kNotText));
+    return true;
+  }
   if (readError == 0) readError = source.ReadFirstLines(first, second);
   if (readError != 0 && readError != TTextStream::kUtf16BigEndian) {
     End("*** " + Localised(run_text::kFile) + " " + name + " " + Localised(run_text::kCannotBeOpened));
@@ -421,7 +487,8 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     return false;
   }
   const auto size = static_cast<std::uintmax_t>(source.status().st_size);
-  const bool diskSpace = DiskSpaceFor(directory, size, fileCount_);
+  journal_.NoteTemporary(SpaceProbeName(directory, fileCount_));
+  const bool diskSpace = DiskSpaceFor(directory, size, fileCount_, Cleaning());
   if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) return true;
   if (Cleaning()) {
     auto header = [](const std::string& line) {
@@ -474,6 +541,8 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
   } else {
     result = InstrumentLibraryFile(path, source);
   }
+  // The file and its include files are complete: their backups go.
+  if (const int err = journal_.EndGroup(); err != 0 && result == kFileDone) result = -err;
   switch (result) {
     case kFileDone:
     case kFileAborted:  // the reason is in the log; the file stays as it was
@@ -489,6 +558,7 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
       // Old probes would carry numbers that are no longer in the list.
       log_.DeleteLast();
       CleanFile(path, instrument_, log_);
+      journal_.EndGroup();
       End("*** " + Localised(run_text::kNumberLimitLog1));
       log_.AddLine(status_);
       log_.AddLine("*** " + Localised(run_text::kNumberLimitLog2));

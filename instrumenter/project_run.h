@@ -52,6 +52,7 @@ struct ProjectRunOptions {
 struct ProjectRunOutcome {
   bool success = false;      // the directory walk began and nothing ended it early
   bool endedOnError = false; // an ending condition stopped the run
+  bool busy = false;         // another run holds the project: nothing was done
   int instrumented = 0;
   std::string status;        // the closing status line
 };
@@ -63,7 +64,9 @@ std::vector<std::string> InterfaceSourceNames(ClassLibrary library, bool package
                                               bool traceConsole = false);
 
 // Runs `mode` over the project read as `settings`. `directories` forms the
-// run's directory list; problems are reported through `env`.
+// run's directory list; problems are reported through `env`. The run holds
+// the project's lock throughout and rewrites every file under its journal,
+// after putting right what a killed run left.
 ProjectRunOutcome RunProject(RunMode mode, const ProjectSettings& settings,
                              const RunDirectoryRequest& directories, const MacroEnvironment& env,
                              const ProjectRunOptions& options, RunLog& log);

@@ -27,7 +27,9 @@ for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/${target}"
   mkdir -p "$corpus"
   echo "Fuzzing ${target} for ${per_target} s"
+  # Crash, leak and time-out inputs go to the build directory, never into the sources.
   if ! "build-fuzz/fuzz/${target}" -max_total_time="$per_target" -max_len=65536 \
+      -artifact_prefix="build-fuzz/${target}-" \
       -print_final_stats=1 "$corpus" "$seeds" "${extra[@]}" >"build-fuzz/${target}.log" 2>&1; then
     tail -60 "build-fuzz/${target}.log"
     echo "fuzzing ${target} found a fault (inputs in build-fuzz/, log above)"

@@ -79,16 +79,24 @@ TEST(TerminalRunLogTest, AbortByTheUserOrByCtrlC) {
   log.ResetCounters();
   EXPECT_FALSE(log.AbortRequested());
 
-  TerminalRunLog::StopOnInterrupt();
+  // Every Ctrl-C, SIGTERM and SIGHUP only asks the run to stop between files.
+  for (int signal : {SIGINT, SIGINT, SIGTERM, SIGHUP}) {
+    TerminalRunLog::StopOnInterrupt();
+    EXPECT_FALSE(log.AbortRequested());
+    ASSERT_EQ(::raise(signal), 0);
+    EXPECT_TRUE(log.AbortRequested()) << signal;
+  }
   ASSERT_EQ(::raise(SIGINT), 0);
   EXPECT_TRUE(log.AbortRequested());
-  // A second Ctrl-C is not caught any more.
-  struct sigaction now {};
-  ASSERT_EQ(::sigaction(SIGINT, nullptr, &now), 0);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  // SIGPIPE is ignored: a closed output stops the run instead.
   TerminalRunLog::StopOnInterrupt();
-  EXPECT_FALSE(log.AbortRequested());
-  ::signal(SIGINT, SIG_DFL);
+  ASSERT_EQ(::raise(SIGPIPE), 0);
+  std::ostringstream closed;
+  TerminalRunLog closedLog(closed, false, 80);
+  EXPECT_FALSE(closedLog.AbortRequested());
+  closed.setstate(std::ios::badbit);
+  EXPECT_TRUE(closedLog.AbortRequested());
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
 }
 
 TEST(TerminalRunLogTest, ExitStatusFromTheRunsOutcome) {

@@ -1,51 +1,28 @@
 #!/usr/bin/env bash
-# A profiling run killed (SIGKILL) in the middle of a large project: every
-# unit is afterwards complete (instrumented or as it was) or recoverable from
-# its _SAV backup, and the next run says what it found.
+# A profiling run really killed (SIGKILL) in the middle of a large project:
+# every unit is afterwards complete (instrumented or as it was) or held in its
+# _SAV backup, which the run's journal names; the next run puts it right and
+# instruments everything, and clean gives every file back byte for byte.
 # Usage: killed_run.sh KORVANTIS_CLI WORK_DIR
 set -euo pipefail
 cli=$1 work=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work/proj" "$work/orig"
-cd "$work"
-units=600
-{
-  printf 'program Big;\r\nuses\r\n  SysUtils'
-  for ((i = 1; i <= units; i++)); do printf ',\r\n  U%04d' "$i"; done
-  printf ';\r\nbegin\r\nend.\r\n'
-} > proj/Big.dpr
-body=
-for ((r = 1; r <= 20; r++)); do
-  body+=$(printf 'procedure R%d;\r\nvar X: Integer;\r\nbegin\r\n  X := %d;\r\n  if X > 0 then\r\n    X := X - 1;\r\nend;\r\n_' "$r" "$r")
-  body=${body%_}
-done
-for ((i = 1; i <= units; i++)); do
-  printf -v name 'U%04d' "$i"
-  printf 'unit %s;\r\ninterface\r\nprocedure A%d;\r\nimplementation\r\n%sprocedure A%d;\r\nbegin\r\n  R1;\r\nend;\r\nend.\r\n' \
-    "$name" "$i" "$body" "$i" > "proj/$name.pas"
-done
-cp proj/*.pas proj/Big.dpr orig/
+source "$(dirname "$0")/big_project.sh"
+big_project "$work" 600
 
 "$cli" profile --yes proj/Big.dpr > run1.log 2>&1 &
 pid=$!
 # Kill it once it has rewritten a few units, well before the end.
-for ((t = 0; t < 2000; t++)); do
-  if grep -qs "IFDEF PROFILE" proj/U0005.pas; then break; fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.005
-done
+wait_for_unit proj/U0005.pas "$pid"
 kill -KILL "$pid" 2>/dev/null || fail "the run ended before it could be killed"
 wait "$pid" 2>/dev/null || true
 
-instrumented=0 saved=0 new_file_complete=0
+[[ -f proj/korvantis.journal ]] || fail "the killed run left no journal"
+instrumented=0
 for f in orig/*; do
   name=$(basename "$f")
   if [[ -e proj/${name}_SAV ]]; then
     cmp -s "$f" "proj/${name}_SAV" || fail "$name: the backup differs from the original"
-    saved=$((saved + 1))
-    first_saved=$name
-    [[ -e proj/$name ]] && new_file_complete=1 || new_file_complete=0
+    grep -q " proj/$name\$\|/proj/$name\$" proj/korvantis.journal || fail "$name: its backup is not in the journal"
   elif cmp -s "$f" "proj/$name"; then
     :
   else
@@ -56,24 +33,43 @@ for f in orig/*; do
   fi
 done
 ((instrumented > 0)) || fail "nothing was instrumented before the kill"
-echo "killed after $instrumented units, $saved backup(s) left"
+echo "killed after $instrumented units"
 
 set +e
 "$cli" profile --yes proj/Big.dpr > run2.log 2>&1
 rc=$?
 set -e
-if ((saved > 0 && !new_file_complete)); then
-  # Killed between the rename and the new file: the backup is put back.
-  ((rc == 1)) || { cat run2.log; fail "the next run ended with $rc, not 1"; }
-  grep -q "^Restored .*/$first_saved from its backup" run2.log || { cat run2.log; fail "no restore of $first_saved reported"; }
-  [[ ! -e proj/${first_saved}_SAV ]] || fail "backup of $first_saved still there"
-  head -c 60 "proj/$first_saved" | grep -q "IFDEF PROFILE" || fail "$first_saved not instrumented after the restore"
-elif ((saved > 0)); then
-  # Killed after the new file was complete: the user chooses.
-  ((rc == 2)) || fail "the next run ended with $rc, not 2"
-  grep -q "^\*\*\* Error at renaming of $first_saved$" run2.log || { cat run2.log; fail "the next run did not name $first_saved"; }
-  cmp -s "orig/$first_saved" "proj/${first_saved}_SAV" || fail "the next run touched the backup"
-else
-  ((rc == 0)) || { tail run2.log; fail "the next run ended with $rc"; }
-fi
+((rc <= 1)) || { tail run2.log; fail "the next run ended with $rc"; }
+compgen -G "proj/*_SAV" > /dev/null && fail "backups left after the next run"
+compgen -G "proj/*.kvtmp*" > /dev/null && fail "temporaries left after the next run"
+[[ ! -e proj/korvantis.journal ]] || fail "journal left after the next run"
+for f in orig/*; do
+  head -c 60 "proj/$(basename "$f")" | grep -q "IFDEF PROFILE" || fail "$(basename "$f") not instrumented by the next run"
+done
+clean_gives_everything_back "after the kill"
+
+# A reader that goes away (| head) and Ctrl-C stop the run between files:
+# nothing is left half done, and clean gives everything back.
+set +e
+"$cli" profile --yes proj/Big.dpr | head -1 > /dev/null
+piped_rc=${PIPESTATUS[0]}
+set -e
+((piped_rc == 2)) || fail "the run into a closed pipe ended with $piped_rc, not 2 (stopped)"
+compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a closed pipe"
+[[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a closed pipe"
+clean_gives_everything_back "after a closed pipe"
+"$cli" profile --yes proj/Big.dpr > interrupted.log 2>&1 &
+pid=$!
+wait_for_unit proj/U0003.pas "$pid"
+kill -INT "$pid"
+set +e
+wait "$pid"
+interrupted_rc=$?
+set -e
+((interrupted_rc == 2)) || { tail interrupted.log; fail "the interrupted run ended with $interrupted_rc, not 2"; }
+grep -q '^\*\*\* Aborted by the user$' interrupted.log || { tail interrupted.log; fail "no abort reported"; }
+compgen -G "proj/*_SAV" > /dev/null && fail "backups left after a stop"
+compgen -G "proj/*.kvtmp*" > /dev/null && fail "temporaries left after a stop"
+[[ ! -e proj/korvantis.journal && ! -e proj/korvantis.lock ]] || fail "journal or lock left after a stop"
+clean_gives_everything_back "after Ctrl-C"
 echo "killed run: OK"

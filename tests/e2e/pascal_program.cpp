@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "common/whole_file.h"
 
@@ -46,7 +47,12 @@ std::map<int, long long> ResultLine::Callees() const {
 }
 
 void PascalProgram::SetUp() {
-  if (std::system("command -v fpc > /dev/null 2>&1") != 0) GTEST_SKIP() << "fpc is not installed";
+  if (std::system("command -v fpc > /dev/null 2>&1") != 0) {
+    // A machine without fpc must not pass these tests unseen.
+    const char* allow = std::getenv("KORVANTIS_ALLOW_NO_FPC");
+    if (allow != nullptr && std::string_view(allow) == "1") GTEST_SKIP() << "fpc is not installed";
+    FAIL() << "fpc is not installed (KORVANTIS_ALLOW_NO_FPC=1 skips these tests)";
+  }
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   dir_ = fs::path(KV_E2E_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(dir_);

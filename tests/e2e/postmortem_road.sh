@@ -8,7 +8,8 @@
 # Usage: postmortem_road.sh KORVANTIS_CLI PROJECT_DIR DEMO_DIR WORK_DIR
 set -euo pipefail
 cli=$1 project=$2 demo=$3 work=$4
-command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
+# Without fpc this road fails, unless KORVANTIS_ALLOW_NO_FPC=1 lets it be skipped.
+command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; [ "${KORVANTIS_ALLOW_NO_FPC:-}" = 1 ] && exit 77; exit 1; }
 source "$(dirname "$0")/road_checks.sh"
 
 rm -rf "$work" && mkdir -p "$work/demo" && cp -r "$project"/. "$work"/ && cp -r "$demo"/. "$work/demo"/

@@ -28,7 +28,7 @@ routines=0
 for d in "${dirs[@]}"; do
   # Exit status 1 only tells that warnings were logged.
   rc=0
-  "$cli" profile --yes --quiet --local-procedures --init-final "$d/KvTree.dpr" >"$d.profile.log" 2>&1 || rc=$?
+  "$cli" profile --yes --quiet --threads --local-procedures --init-final "$d/KvTree.dpr" >"$d.profile.log" 2>&1 || rc=$?
   [ "$rc" -le 1 ] || { cat "$d.profile.log"; echo "FAIL: profile $d exit $rc"; failures=$((failures + 1)); }
   routines=$((routines + $(grep -c . "$d/proflst.asc" || true) - 1))
   rc=0

@@ -95,16 +95,27 @@ TEST_P(CleanFixtures, CleaningGivesTheBytesBack) {
   ExpectRoundTrips(name, clean);
 }
 
+// Fixtures that instrumenting refuses on purpose: they stay as they are.
+const std::vector<std::string> kRefused = {"nested_too_deep.pas", "not_a_unit.pas",
+                                           "profile_end_missing.pas"};
+
+TEST_F(CleanRoundTrip, RefusedFixturesStayAsTheyAre) {
+  CopyFixtures();
+  for (const std::string& name : kRefused) {
+    const std::string path = PathOf(name);
+    const std::string before = Contents(path);
+    EXPECT_NE(Instrument(path, false), kFileDone) << name;
+    EXPECT_EQ(Contents(path), before) << name;
+  }
+}
+
 std::vector<std::string> Sources() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kDataDir)) {
     const std::string name = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
     if (name.find(".expected") != std::string::npos) continue;
-    // Left as they are by design: nothing to clean.
-    if (name == "not_a_unit.pas" || name == "profile_end_missing.pas" || name == "nested_too_deep.pas") {
-      continue;
-    }
+    if (std::find(kRefused.begin(), kRefused.end(), name) != kRefused.end()) continue;
     if (ext == ".pas" || ext == ".dpr" || ext == ".dpk") names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/utf8_stream.h"
@@ -149,7 +150,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 // Compares with the golden file; on a mismatch writes .actual and shows diff -u.
 void ExpectGolden(const fs::path& golden, const std::string& actual) {
-  if (std::getenv("KV_UPDATE_GOLDEN")) {
+  // Only the value 1 rewrites: a stray KV_UPDATE_GOLDEN=0 must not make every test pass.
+  if (const char* update = std::getenv("KV_UPDATE_GOLDEN"); update != nullptr && std::string_view(update) == "1") {
     ASSERT_EQ(WriteWholeFile(golden.string(), actual), 0);
     return;
   }

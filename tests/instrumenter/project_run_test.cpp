@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/whole_file.h"
+#include "instrumenter/project_lock.h"
 #include "instrumenter/project_run.h"
+#include "instrumenter/run_journal.h"
 #include "stream_test_support.h"
 
 namespace kv {
@@ -470,6 +473,138 @@ TEST_F(ProjectRunTest, AbortPassesOverTheRemainingFilesAndFinishes) {
   // What was done is kept usable: the list and the run options are written.
   EXPECT_NE(Contents(P("proflst.asc")).find(",Main-Hello;"), std::string::npos);
   EXPECT_TRUE(fs::exists(P("profile.ini")));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The journal a run killed at some step leaves: the named file renamed to
+// its backup, a new file (complete or not) in its place, maybe a temporary.
+void LeaveKilledRun(const std::string& path, const std::string& newText, bool committed) {
+  ASSERT_EQ(::rename(path.c_str(), (path + "_SAV").c_str()), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((path + "_SAV").c_str(), &st), 0);
+  ASSERT_EQ(WriteWholeFile(path, newText), 0);
+  ASSERT_EQ(WriteWholeFile(path + ".kvtmp999999", "half"), 0);
+  const std::string directory = fs::path(path).parent_path().string();
+  std::string journal = "korvantis-journal 999999\nrenamed " + std::to_string(st.st_dev) + " " +
+                        std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " + path + "\n";
+  if (committed) journal += "commit\n";
+  ASSERT_EQ(WriteWholeFile(directory + "/korvantis.journal", journal), 0);
+}
+
+TEST_F(ProjectRunTest, TheJournalOfAKilledRunIsPutRightByTheNextRun) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  // Killed before its group was complete: the backup comes back, whatever
+  // stood under the file's name; then the file is instrumented as usual.
+  LeaveKilledRun(P("Calc.pas"), "unit Calc; {half", false);
+  ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_TRUE(Logged("Restored " + P("Calc.pas") + " from its backup (an earlier run did not finish)"));
+  EXPECT_EQ(log_.WarningCount(), 1);
+  EXPECT_TRUE(Instrumented(Contents(P("Calc.pas"))));
+  const std::string instrumented = Contents(P("Calc.pas"));
+
+  // Killed after the group was complete: the new file stays, the backup goes
+  // (also in a cleaning run, which then cleans it).
+  // A backup that is not the one the journal names (another inode) is the
+  // user's to judge: left alone, and the run stops at it.
+  LeaveKilledRun(P("Calc.pas"), instrumented, true);
+  ASSERT_EQ(WriteWholeFile(P("Calc.pas_SAV"), kCalc), 0);
+  EXPECT_FALSE(Run(RunMode::Cleaning).success);
+  EXPECT_TRUE(Logged("*** Error at renaming of Calc.pas"));
+  EXPECT_EQ(Contents(P("Calc.pas_SAV")), kCalc);
+  fs::remove(P("Calc.pas_SAV"));
+  LeaveKilledRun(P("Calc.pas"), instrumented, true);
+  outcome = Run(RunMode::Cleaning);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_TRUE(Logged("Completed " + P("Calc.pas") + " (an earlier run stopped after writing it)"));
+  EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+  EXPECT_EQ(Contents(P("Main.dpr")), kMain);
+  for (const auto& entry : fs::directory_iterator(project_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.find("_SAV") == std::string::npos && name.find(".kvtmp") == std::string::npos &&
+                name.find("korvantis.") == std::string::npos)
+        << "left behind: " << name;
+  }
+}
+
+TEST_F(ProjectRunTest, OneRunAtATimePerProject) {
+  Put("proj/Main.dpr", kMain);
+  Put("proj/Calc.pas", kCalc);
+  Put("proj/proflst.asc", "+5,Calc-Half;x;9\r\n");
+  {
+    ProjectLock held;
+    ASSERT_EQ(held.Take(project_, "process 4242 (profile) since 12:00"), 0);
+    const ProjectRunOutcome refused = Run(RunMode::Profiling);
+    EXPECT_TRUE(refused.busy);
+    EXPECT_TRUE(refused.endedOnError);
+    EXPECT_EQ(log_.lines,
+              std::vector<std::string>{"*** Another run is working on this project: process 4242 (profile) since 12:00"});
+    EXPECT_TRUE(Run(RunMode::Cleaning).busy);
+    EXPECT_EQ(Contents(P("Calc.pas")), kCalc);
+    EXPECT_EQ(Contents(P("proflst.asc")), "+5,Calc-Half;x;9\r\n");
+  }
+  // Given up, the lock leaves no file behind and the next run goes.
+  EXPECT_FALSE(fs::exists(ProjectLock::PathIn(project_)));
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_FALSE(outcome.busy);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_FALSE(fs::exists(ProjectLock::PathIn(project_)));
+  EXPECT_FALSE(fs::exists(RunJournal::PathIn(project_)));
+}
+
+TEST_F(ProjectRunTest, NothingOutsideTheRunsDirectoriesIsRewritten) {
+  Put("proj/Main.dpr", kMain);
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_directories(dir_ / "proj/real");
+  request_.searchPath = project_ + ";" + project_ + "/real";
+  const std::string outside = "unit Calc;\r\ninterface\r\nimplementation\r\nprocedure O;\r\nbegin\r\nend;\r\nend.\r\n";
+  Put("elsewhere/Calc.pas", outside);
+  fs::create_symlink("../elsewhere/Calc.pas", P("Calc.pas"));
+  // A link to a file of the run's directories: that file is rewritten once.
+  Put("proj/real/Real.pas", "unit Real;\r\ninterface\r\nimplementation\r\nprocedure R;\r\nbegin\r\nend;\r\nend.\r\n");
+  fs::create_symlink("real/Real.pas", P("Alias.pas"));
+  // Binaries named like sources.
+  const std::string elf = std::string("\x7F" "ELF\x02\x01\x01", 7) + std::string(64, '\0') + "unit X;";
+  Put("proj/Tool.pas", elf);
+  const std::string nul = std::string("unit Nul;\r\n// \0\r\nend.\r\n", 22);
+  Put("proj/Nul.pas", nul);
+  // An include found only in the working directory is not the project's.
+  Put("proj/Shapes.pas", "unit Shapes;\r\ninterface\r\nimplementation\r\n{$I shapes.inc}\r\nend.\r\n");
+  fs::create_directories(dir_ / "cwd");
+  const std::string include = "procedure S;\r\nbegin\r\nend;\r\n";
+  Put("cwd/shapes.inc", include);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_ / "cwd");
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  fs::current_path(before);
+
+  EXPECT_TRUE(outcome.success);
+  EXPECT_TRUE(Logged("Link to a file outside the project passed over: " + P("Calc.pas") + " -> ../elsewhere/Calc.pas"));
+  EXPECT_EQ(Contents(P("Calc.pas")), outside);
+  EXPECT_TRUE(fs::is_symlink(P("Calc.pas")));
+  EXPECT_TRUE(fs::is_symlink(P("Alias.pas")));
+  EXPECT_TRUE(Instrumented(Contents(P("real/Real.pas"))));
+  const std::string list = Contents(P("proflst.asc"));
+  EXPECT_EQ(list.find(",Real-R;"), list.rfind(",Real-R;")) << list;
+  EXPECT_TRUE(Logged("*** " + P("Tool.pas") + " is not a text file: left unchanged"));
+  EXPECT_TRUE(Logged("*** " + P("Nul.pas") + " is not a text file: left unchanged"));
+  EXPECT_EQ(Contents(P("Tool.pas")), elf);
+  EXPECT_EQ(Contents(P("Nul.pas")), nul);
+  EXPECT_TRUE(Logged("*** Can not find: shapes.inc (called by Shapes)"));
+  EXPECT_EQ(Contents((dir_ / "cwd/shapes.inc").string()), include);
+  EXPECT_FALSE(fs::exists(dir_ / "cwd/shapes.inc_SAV"));
+
+  // Cleaning passes over the same files and gives the project back.
+  Run(RunMode::Cleaning);
+  EXPECT_EQ(Contents(P("Calc.pas")), outside);
+  EXPECT_FALSE(Instrumented(Contents(P("real/Real.pas"))));
+  EXPECT_TRUE(fs::is_symlink(P("Alias.pas")));
 }
 
 }  // namespace
