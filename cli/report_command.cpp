@@ -160,7 +160,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   // Held until the command ends. Without a usable lock file nobody can hold
   // the lock, so the report goes on as the runtime would.
-  const CrossProcessLock resultsLock(lockTimeoutMs);
+  const CrossProcessLock resultsLock(lockTimeoutMs, LockUse::Reading);
   if (resultsLock.Busy()) {
     err << "korvantis-cli report: " << kStillStoringMessage << '\n';
     return kReportLocked;
