@@ -159,7 +159,7 @@ TEST_F(ProjectRunTest, PostMortemRunReplacesProfilingAndCleaningGivesEverythingB
   EXPECT_NE(Contents(P("Main.dpr")).find("{$ELSE}{},Brevantu, Mevlor;{$ENDIF}"), std::string::npos);
   EXPECT_EQ(Contents(P("Brevantu.pas")), "// Brevantu.pas\n");
   const std::string ini = Contents(P("profile.ini"));
-  for (const char* key : {"PMR=1", "THREADS=1", "INHERITED=0", "PROFDATE="}) {
+  for (const char* key : {"PMR=1", "PMRUNHANDLED=0", "THREADS=1", "INHERITED=0", "PROFDATE="}) {
     EXPECT_NE(ini.find(std::string(key)), std::string::npos) << key << "\n" << ini;
   }
 
