@@ -206,6 +206,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
       // lock keeps writers away: the file is missing or unreadable.
       err << "cannot read " << SiblingFile(m.settings.FDateiPfad, "2")
           << " (missing or unreadable)\n";
+    } else if (m.statusText != LoadErrorPanelText(code)) {
+      // The loader said what is wrong where (file, line, field).
+      err << m.statusText.substr(1) << '\n';
     } else {
       err << StreamNotifier::Oneline(LoadFailureMessage(code)) << " (" << m.statusText.substr(1)
           << ")\n";
