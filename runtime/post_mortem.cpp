@@ -136,10 +136,23 @@ std::int32_t OwnPostMortemSlot() {
   return -1;
 }
 
-// The calling thread's slot when it holds a kept exception, else -1.
+// Whether the thread's stack is still where its kept exception was last
+// seen or further out on the same frames: the exception may be the one
+// that reaches the last-chance handler. A program that caught it has gone on
+// into other routines since.
+bool KeptExceptionOnItsWay(std::int32_t s) {
+  const KeptException& k = kept[s];
+  const std::int32_t depth = gSlots[s].Depth;
+  if (!k.Held || depth > k.SeenDepth) return false;
+  for (std::int32_t i = 1; i <= depth; ++i)
+    if (keptFrames[s][i].Number != gFrames[s][i].Number) return false;
+  return true;
+}
+
+// The calling thread's slot when its kept exception is on its way out, else -1.
 int KeptSlotOfThisThread() {
   const std::int32_t s = OwnPostMortemSlot();
-  return s >= 0 && kept[s].Held ? s : -1;
+  return s >= 0 && KeptExceptionOnItsWay(s) ? s : -1;
 }
 
 void WriteTraceAndStop(Context context, int keptSlot) {

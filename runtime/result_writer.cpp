@@ -198,24 +198,32 @@ void AppendRoutineLine(std::string& out, std::int32_t run, std::int32_t n, doubl
   out += "\r\n";
 }
 
+// "1 call", "2 calls".
+void AppendCount(std::string& out, std::int64_t count, const char* noun) {
+  AppendDecimal(out, count);
+  out += ' ';
+  out += noun;
+  if (count != 1) out += 's';
+}
+
 // What the tables could not hold in this run, for the header's comment and
 // the message; empty when everything was measured.
 std::string UnmeasuredText() {
   std::string text;
   if (gTiming.UnmeasuredThreads > 0) {
-    AppendDecimal(text, gTiming.UnmeasuredThreads);
-    text += " threads beyond the ";
+    AppendCount(text, gTiming.UnmeasuredThreads, "thread");
+    text += " beyond the ";
     AppendDecimal(text, kSlotCount);
     text += " slots ran unmeasured (";
-    AppendDecimal(text, gTiming.UnmeasuredThreadCalls);
-    text += " calls)";
+    AppendCount(text, gTiming.UnmeasuredThreadCalls, "call");
+    text += ")";
   }
   if (gTiming.UntimedCalls > 0) {
     if (!text.empty()) text += ", ";
-    AppendDecimal(text, gTiming.UntimedCalls);
-    text += " calls nested deeper than ";
+    AppendCount(text, gTiming.UntimedCalls, "call");
+    text += " nested deeper than ";
     AppendDecimal(text, kMaxDepth);
-    text += " were counted, not timed";
+    text += gTiming.UntimedCalls == 1 ? " was counted, not timed" : " were counted, not timed";
   }
   return text;
 }

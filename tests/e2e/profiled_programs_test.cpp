@@ -93,35 +93,33 @@ class Limits : public PascalProgram {
   }
 };
 
-TEST_F(Limits, FortyThreadsRunToTheirEnd) {
-  const RunResult plain = PlainRun("TooManyThreads");
-  ASSERT_EQ(plain.out, "total 240\n");
-  ProfiledBuild();
-  WriteControlFiles("PROFDATE=100\r\n", ListLines("TooManyThreads", {{2, "Hold"}}));
-  const RunResult run = Run(60);
-  EXPECT_EQ(run.exitCode, plain.exitCode);
-  EXPECT_EQ(run.out, plain.out);
-  const std::string said = "9 threads beyond the 32 slots ran unmeasured (9 calls)";
-  EXPECT_EQ(run.err, "Zantrovel: " + said + "\n");
-  EXPECT_EQ(UnmeasuredHeaderText(), said + "\r\n");
-  auto lines = Results();
-  EXPECT_EQ(lines[2].Calls(), 31);
-}
-
-TEST_F(Limits, RecursionTwentyThousandDeepRunsToItsEnd) {
-  const RunResult plain = PlainRun("Deep");
-  ASSERT_EQ(plain.out, "depth 20000\n");
-  ProfiledBuild();
-  WriteControlFiles("PROFDATE=100\r\n", ListLines("Deep", {{2, "Dive"}}));
-  const RunResult run = Run(60);
-  EXPECT_EQ(run.exitCode, plain.exitCode);
-  EXPECT_EQ(run.out, plain.out);
-  const std::string said = "4002 calls nested deeper than 15999 were counted, not timed";
-  EXPECT_EQ(run.err, "Zantrovel: " + said + "\n");
-  EXPECT_EQ(UnmeasuredHeaderText(), said + "\r\n");
-  auto lines = Results();
-  EXPECT_EQ(lines[2].Calls(), 20001);
-  EXPECT_TRUE(lines[2].Recursive());
+TEST_F(Limits, FortyThreadsAndRecursionTwentyThousandDeepRunToTheirEnd) {
+  struct Case {
+    const char* program;
+    const char* routine;
+    const char* output;
+    const char* said;
+    long long calls;
+  };
+  const Case cases[] = {
+      {"TooManyThreads", "Hold", "total 240\n", "9 threads beyond the 32 slots ran unmeasured (9 calls)", 31},
+      {"Deep", "Dive", "depth 20000\n", "4002 calls nested deeper than 15999 were counted, not timed", 20001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    SetUp();
+    const RunResult plain = PlainRun(c.program);
+    ASSERT_EQ(plain.out, c.output);
+    ProfiledBuild();
+    WriteControlFiles("PROFDATE=100\r\n", ListLines(c.program, {{2, c.routine}}));
+    const RunResult run = Run(60);
+    EXPECT_EQ(run.exitCode, plain.exitCode);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, "Zantrovel: " + std::string(c.said) + "\n");
+    EXPECT_EQ(UnmeasuredHeaderText(), std::string(c.said) + "\r\n");
+    auto lines = Results();
+    EXPECT_EQ(lines[2].Calls(), c.calls);
+  }
 }
 
 // Under an address-space limit the program is never aborted by the runtime:

@@ -169,6 +169,15 @@ class UnhandledOnly : public PostMortem {
     StartPostMortem("PMR=1\r\nPMRUNHANDLED=1\r\n");
   }
   static void Raised(const void* object) { PomoExceRaised(object, u"EConvertError", u"bad \u00e4"); }
+  // Run calls Step, which calls itself and raises; the exception has left
+  // the inner Step.
+  void RaiseInRecursiveStep() {
+    PomoEnter(0);
+    PomoEnter(2);
+    PomoEnter(2);
+    Raised(&exception_);
+    PomoExit(2);
+  }
   const std::string traceOfRunAndStep = std::string(kBom) +
                                         "Post Mortem Review\r\n"
                                         "\r\n"
@@ -197,11 +206,7 @@ TEST_F(UnhandledOnly, ACaughtExceptionLeavesNoTrace) {
 }
 
 TEST_F(UnhandledOnly, AnUncaughtExceptionGivesTheStackOfItsRaise) {
-  PomoEnter(0);
-  PomoEnter(2);
-  PomoEnter(2);
-  Raised(&exception_);
-  PomoExit(2);
+  RaiseInRecursiveStep();
   Raised(&exception_);
   PomoExit(2);
   EXPECT_EXIT(Raised(&exception_), ::testing::ExitedWithCode(70),
@@ -230,15 +235,20 @@ TEST_F(UnhandledOnly, AnObjectSeenOnAnotherStackIsANewRaise) {
   EXPECT_EQ(Get("prog.pmr"), traceOfRunAndStep);
 }
 
-// The last-chance handler writes the stack kept for the exception.
+// The last-chance handler writes the stack kept for an exception on its way
+// out, and the live stack once the program has gone on after catching it.
 TEST_F(UnhandledOnly, TheLastChanceHandlerWritesTheKeptStack) {
-  PomoEnter(0);
-  PomoEnter(2);
-  PomoEnter(2);
-  Raised(&exception_);
-  PomoExit(2);
+  RaiseInRecursiveStep();
   EXPECT_EXIT(std::terminate(), ::testing::ExitedWithCode(70), "EXCEPTION EConvertError");
   EXPECT_EQ(Get("prog.pmr"), traceOfRunAndStep);
+
+  Put("prog.pmr", kBom);
+  // Caught in the outer Step, which goes on into Helper.
+  PomoEnter(1);
+  EXPECT_EXIT(::raise(SIGSEGV), ::testing::ExitedWithCode(70), "^Zantrovel: Stopping because of EXCEPTION See ");
+  EXPECT_NE(Get("prog.pmr").find(" Call stack :\r\n   Unit1-TMain.Run\r\n   Unit1-TWork.Step\r\n   Unit1-Helper\r\n"),
+            std::string::npos)
+      << Get("prog.pmr");
 }
 
 TEST_F(PostMortem, ByDefaultTheFirstExceptionStopsWithoutItsClassName) {

@@ -392,7 +392,7 @@ TEST_F(ResultFiles, UnmeasuredThreadsAndCallsAreNamedInTheHeader) {
   Exit(3);
   ProfAppendResults(false);
   const std::string said =
-      "1 threads beyond the 32 slots ran unmeasured (1 calls), 1 calls nested deeper than 15999 were "
+      "1 thread beyond the 32 slots ran unmeasured (1 call), 1 call nested deeper than 15999 was "
       "counted, not timed";
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zantrovel: " + said + "\n");
   EXPECT_EQ(Get("prog.tx2"), "1;0;MINMAXOFF;CALLGROFF;;nightly - " + said + "\r\n" +
