@@ -336,6 +336,8 @@ void PomoExceStr(const char16_t* text) {
 }
 
 void PomoExceRaised(const void* object, const char16_t* className, const char16_t* text) {
+  // Unmeasured, nothing was traced: the exception goes on as without the probe.
+  if (RunsUnmeasured()) return;
   GuardedExport([&] {
     if (!gOptions.UnhandledOnly) {
       exceptionText = Utf16ToUtf8(text);
