@@ -4,6 +4,9 @@
 // routines each; set KV_PROJECT_TREE to a directory of Pascal sources (for
 // example a part of the Free Pascal sources) to measure that instead, and
 // KV_SCRATCH_DIR for where the copy goes. Figures: files/s and MB/s per mode.
+// BM_ProfileProgramNamingItsUnits: a program whose uses clause names each of
+// 500 to 3000 generated units with an in-clause (its only way to find them);
+// the time per unit stays flat when the run is linear in the units.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,13 +42,13 @@ bool IsSource(const fs::path& p) {
   return ext == ".pas" || ext == ".inc";
 }
 
-void GenerateUnits(const fs::path& dir) {
+void GenerateUnits(const fs::path& dir, int units) {
   std::string body;
   for (int r = 0; r < 20; ++r) {
     body += "procedure R" + std::to_string(r) + "(X: Integer);\r\nvar Y: Integer;\r\nbegin\r\n"
             "  Y := X * 2;\r\n  if Y > 10 then\r\n    Y := Y - 1;\r\nend;\r\n\r\n";
   }
-  for (int u = 0; u < 2000; ++u) {
+  for (int u = 0; u < units; ++u) {
     const fs::path sub = dir / ("part" + std::to_string(u / 200));
     fs::create_directories(sub);
     const std::string name = "U" + std::to_string(u);
@@ -55,12 +58,24 @@ void GenerateUnits(const fs::path& dir) {
   }
 }
 
-Project MakeProject(const fs::path& scratch) {
+// inClauses > 0: that many generated units, each named by the program's uses
+// clause with an in-clause, and no search path.
+Project MakeProject(const fs::path& scratch, int inClauses = 0) {
   fs::remove_all(scratch);
   fs::create_directories(scratch);
   const char* tree = std::getenv("KV_PROJECT_TREE");
-  if (tree == nullptr) {
-    GenerateUnits(scratch);
+  std::string program = "program Main;\r\nbegin\r\nend.\r\n";
+  if (inClauses > 0) {
+    GenerateUnits(scratch, inClauses);
+    program = "program Main;\r\n\r\nuses\r\n";
+    for (int u = 0; u < inClauses; ++u) {
+      const std::string name = "U" + std::to_string(u);
+      program += "  " + name + " in 'part" + std::to_string(u / 200) + "\\" + name + ".pas'" +
+                 (u + 1 < inClauses ? ",\r\n" : ";\r\n");
+    }
+    program += "\r\nbegin\r\nend.\r\n";
+  } else if (tree == nullptr) {
+    GenerateUnits(scratch, 2000);
   } else {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(tree, ec);
@@ -72,11 +87,11 @@ Project MakeProject(const fs::path& scratch) {
       fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
     }
   }
-  kv::WriteWholeFile((scratch / "Main.dpr").string(), "program Main;\r\nbegin\r\nend.\r\n");
+  kv::WriteWholeFile((scratch / "Main.dpr").string(), program);
   Project p;
   std::string searchPath = scratch.string();
   for (const auto& entry : fs::recursive_directory_iterator(scratch)) {
-    if (entry.is_directory()) searchPath += ";" + entry.path().string();
+    if (entry.is_directory() && inClauses == 0) searchPath += ";" + entry.path().string();
     if (entry.is_regular_file()) {
       ++p.files;
       p.bytes += entry.file_size();
@@ -99,14 +114,14 @@ fs::path ScratchRoot() {
          ("kv_project_run_bench_" + std::to_string(::getpid()));
 }
 
-void RunMode(benchmark::State& state, kv::RunMode mode) {
+void RunMode(benchmark::State& state, kv::RunMode mode, int inClauses = 0) {
   const fs::path scratch = ScratchRoot();
   std::size_t files = 0, bytes = 0;
   int instrumented = 0;
   bool endedOnError = false;
   for (auto _ : state) {
     state.PauseTiming();
-    const Project project = MakeProject(scratch);
+    const Project project = MakeProject(scratch, inClauses);
     kv::MacroEnvironment env;
     kv::ProjectRunOptions options;
     QuietLog log;
@@ -132,7 +147,14 @@ void RunMode(benchmark::State& state, kv::RunMode mode) {
 
 void BM_ProfileProject(benchmark::State& state) { RunMode(state, kv::RunMode::Profiling); }
 void BM_CleanProject(benchmark::State& state) { RunMode(state, kv::RunMode::Cleaning); }
+void BM_ProfileProgramNamingItsUnits(benchmark::State& state) {
+  RunMode(state, kv::RunMode::Profiling, static_cast<int>(state.range(0)));
+  state.counters["time_per_unit"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 BENCHMARK(BM_ProfileProject)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ProfileProgramNamingItsUnits)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CleanProject)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -93,6 +93,9 @@ constexpr const char* kPostMortemHelp =
     "  --libpath, --assembler   as for profile (asm bodies are listed, not probed)\n"
     "  --local-procedures     also instrument nested routines            (LOCAL)\n"
     "  --threads              the program contains threads               (THREADS)\n"
+    "  --unhandled-only       only exceptions that are not handled: the stacks at\n"
+    "                         the raise are written when the exception leaves the\n"
+    "                         thread's outermost traced routine   (PMRUNHANDLED)\n"
     "  --trace                every probe also writes the routine's start and end\n"
     "                         to the console (VCL programs use Brevantu for it)\n"
     "  --help                 show this text\n\n"
@@ -205,6 +208,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       options.profileLibraryPath = true;
     } else if (instrumenting && a == "--local-procedures") {
       options.instrument.localProcedures = true;
+    } else if (postMortem && a == "--unhandled-only") {
+      options.unhandledOnly = true;
     } else if (postMortem && a == "--trace") {
       options.instrument.traceLines = true;
     } else if (profiling && a == "--init-final") {

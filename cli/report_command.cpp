@@ -160,7 +160,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   // Held until the command ends. Without a usable lock file nobody can hold
   // the lock, so the report goes on as the runtime would.
-  const CrossProcessLock resultsLock(lockTimeoutMs);
+  const CrossProcessLock resultsLock(lockTimeoutMs, LockUse::Reading);
   if (resultsLock.Busy()) {
     err << "korvantis-cli report: " << kStillStoringMessage << '\n';
     return kReportLocked;
@@ -206,6 +206,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
       // lock keeps writers away: the file is missing or unreadable.
       err << "cannot read " << SiblingFile(m.settings.FDateiPfad, "2")
           << " (missing or unreadable)\n";
+    } else if (m.statusText != LoadErrorPanelText(code)) {
+      // The loader said what is wrong where (file, line, field).
+      err << m.statusText.substr(1) << '\n';
     } else {
       err << StreamNotifier::Oneline(LoadFailureMessage(code)) << " (" << m.statusText.substr(1)
           << ")\n";

@@ -11,8 +11,10 @@
 
 namespace kv {
 
-LineFileReader::LineFileReader(const std::string& path, std::size_t blockSize) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+LineFileReader::LineFileReader(const std::string& path, std::size_t blockSize, LineLimits limits)
+    : maxLineBytes_(limits.maxLineBytes) {
+  // Opening a FIFO for reading waits for a writer unless it is non-blocking.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limits.regularFilesOnly ? O_NONBLOCK : 0));
   if (fd_ < 0) {
     error_ = errno;
     return;
@@ -20,6 +22,10 @@ LineFileReader::LineFileReader(const std::string& path, std::size_t blockSize) {
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     error_ = EISDIR;
+    return;
+  }
+  if (limits.regularFilesOnly && !S_ISREG(st.st_mode)) {
+    error_ = EINVAL;
     return;
   }
   if (S_ISREG(st.st_mode)) sizeAtOpen_ = unreadOfSize_ = static_cast<std::size_t>(st.st_size);
@@ -38,7 +44,14 @@ bool LineFileReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  if (size_ == block_.size()) block_.resize(block_.size() * 2);
+  if (size_ == block_.size()) {
+    // A line end may be the byte after the longest line: two bytes of room.
+    if (maxLineBytes_ > 0 && size_ > maxLineBytes_ + 1) {
+      error_ = E2BIG;
+      return false;
+    }
+    block_.resize(block_.size() * 2);
+  }
   const bool bounded = sizeAtOpen_ > 0;
   for (;;) {
     std::size_t room = block_.size() - size_;
@@ -78,9 +91,14 @@ bool LineFileReader::Next(std::string_view& line) {
       // whatever is left is the last line.
       const bool ended = consumed > candidate.size() &&
                          !(consumed == held.size() && held[candidate.size()] == '\r');
+      if (maxLineBytes_ > 0 && candidate.size() > maxLineBytes_) {
+        error_ = E2BIG;
+        return false;
+      }
       if (ended || atEnd_) {
         line = candidate;
         pos_ += consumed;
+        ++lineNumber_;
         return true;
       }
     } else if (atEnd_) {

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/ascii_text.h"
 #include "common/fault_point.h"
@@ -583,6 +585,8 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
 
 void Run::BuildExtraFiles() {
   const std::string& uses = run_.collectedUses;
+  std::unordered_set<std::string> listedFiles;
+  std::unordered_map<std::string, bool> takenDirectories;
   std::size_t start = 0;
   while (start <= uses.size()) {
     std::size_t comma = uses.find(',', start);
@@ -614,12 +618,13 @@ void Run::BuildExtraFiles() {
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) continue;
     if (!instrument_.processWriteProtected && IsReadOnlyFile(full)) continue;
-    const std::string key = ToUpperAscii(full);
-    if (std::any_of(extraFiles_.begin(), extraFiles_.end(),
-                    [&](const std::string& e) { return ToUpperAscii(e) == key; })) {
-      continue;
-    }
-    if (!DirectoryTaken(fs::path(full).parent_path().string())) continue;
+    if (!listedFiles.insert(ToUpperAscii(full)).second) continue;
+    // Units of a program mostly share a few directories: each is judged once
+    // (judging lists it), or the run grows with the square of the units.
+    const std::string directory = fs::path(full).parent_path().string();
+    auto judged = takenDirectories.find(directory);
+    if (judged == takenDirectories.end()) judged = takenDirectories.emplace(directory, DirectoryTaken(directory)).first;
+    if (!judged->second) continue;
     extraFiles_.push_back(full);
   }
 }
@@ -667,6 +672,7 @@ void Run::WriteRunOptions() {
   }
   if (PostMortem()) {
     flag("PMR", true);
+    flag("PMRUNHANDLED", options_.unhandledOnly);
     flag("THREADS", options_.threads);
     flag("INHERITED", false);
     ini.WriteString(kSection, "EXCLUDE", excluded_);

@@ -39,6 +39,7 @@ struct ProjectRunOptions {
   bool backup = false;           // "Store a copy of result files"
   bool callGraph = true;         // "Generate data for call graphs"
   int autostart = 1;             // 1 at program start, 0 by API call, 2 by selected methods
+  bool unhandledOnly = false;    // post mortem: "Only exceptions that are not handled"
   // Cleaning.
   bool deleteResults = false;      // "Delete measurement result files"
   bool deleteSystemFiles = false;  // "Delete proflst.asc and profile.ini"

@@ -40,14 +40,14 @@ std::string CrossProcessLockPath() {
   return dir + "/StopZantrovel.lock";
 }
 
-CrossProcessLock::CrossProcessLock(int timeoutMs) {
+CrossProcessLock::CrossProcessLock(int timeoutMs, LockUse use) {
   const std::string path = CrossProcessLockPath();
   if (path.empty()) return;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) return;
   const std::int64_t start = MonotonicMs();
   for (;;) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    if (::flock(fd_, (use == LockUse::Reading ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
       held_ = true;
       return;
     }

@@ -1,5 +1,6 @@
 // Measuring is on while the activation word is not 0: bit 30 for the API,
 // bits 0-29 for the open activating methods (counted by the probes).
+#include "runtime/export_guard.h"
 #include "runtime/exports.h"
 #include "runtime/runtime_state.h"
 #include "runtime/timing_core.h"
@@ -9,6 +10,7 @@ using namespace kv;
 extern "C" {
 
 void ProfActivate() {
+  if (RunsUnmeasured()) return;
   ModeLock lock;
   // Stacks left from an earlier active period are stale.
   if (ActivationWord() == 0) ClearAllDepths();

@@ -45,6 +45,10 @@ KV_EXPORT void ProfSetCommentA(const char* comment);
 KV_EXPORT void PomoEnter(std::uint32_t number);
 KV_EXPORT void PomoExit(std::uint32_t number);
 KV_EXPORT void PomoExceStr(const char16_t* text);
+// The exception an except part of a probe met: by default as PomoExceStr;
+// with PMRUNHANDLED the trace waits until the exception leaves the thread's
+// outermost traced routine, and returns while it may still be caught.
+KV_EXPORT void PomoExceRaised(const void* exceptionObject, const char16_t* className, const char16_t* text);
 
 // Start-up and shutdown.
 KV_EXPORT std::int32_t ProfIsInitialised();

@@ -59,9 +59,9 @@ void StopProgramFromSignal() {
 }
 
 void StopWithMessage(std::string_view text) {
-  // Several threads may meet a fatal condition at once (the threads beyond the
-  // table's size, say): the first one reports and ends the process, the others
-  // wait for that end instead of repeating the message.
+  // Several threads may meet a fatal condition at once: the first one reports
+  // and ends the process, the others wait for that end instead of repeating
+  // the message.
   static std::atomic<bool> stopping{false};
   if (stopping.exchange(true)) {
     for (;;) ::pause();

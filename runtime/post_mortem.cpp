@@ -1,6 +1,9 @@
 // Post-mortem review: only the call stack of routine numbers per thread is
 // kept; the first fatal error writes every thread's stack to the .pmr file
-// once and stops the program.
+// once and stops the program. With the option "only exceptions that are not
+// handled", an exception's stack is kept from its raise and written only when
+// it leaves the thread's outermost traced routine (or reaches the last-chance
+// handler); one that the program catches on its way leaves no trace.
 #include "runtime/post_mortem.h"
 
 #include <signal.h>
@@ -9,9 +12,12 @@
 #include <exception>
 #include <string>
 
+#include "common/utf8_encode.h"
 #include "common/utf8_stream.h"
 #include "common/whole_file.h"
+#include "runtime/decimal_text.h"
 #include "runtime/executable_path.h"
+#include "runtime/export_guard.h"
 #include "runtime/exports.h"
 #include "runtime/fatal_stop.h"
 #include "runtime/runtime_state.h"
@@ -29,6 +35,27 @@ std::terminate_handler previousTerminate = nullptr;
 struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
 bool handlerInstalled = false;
 
+// The stack of a thread at the raise of the exception that is on its way out
+// (unhandled-only mode). Its frames keep the recursion counter they had then.
+struct KeptFrame {
+  std::int32_t Number;
+  std::uint16_t Level;
+};
+
+struct KeptException {
+  const void* Object = nullptr;
+  bool Held = false;
+  std::int32_t Depth = 0;  // frames 1 to Depth of the raise
+  // Where the exception was last seen: the depth and the top routine's
+  // recursion counter; an exception on its way out only gets shallower.
+  std::int32_t SeenDepth = 0;
+  std::uint16_t SeenLevel = 0;
+  std::string Text;
+};
+
+KeptException kept[kSlotCount];
+KeptFrame keptFrames[kSlotCount][kFramesPerSlot];
+
 void RestorePreviousHandlers() {
   if (!handlerInstalled) return;
   handlerInstalled = false;
@@ -42,7 +69,29 @@ const std::string& NameOf(std::int32_t number) {
   return number >= 0 && number < kRoutineCount && !gNames[number].empty() ? gNames[number] : noName;
 }
 
-std::string TraceText() {
+// The frames the trace shows for a slot: its live stack, or for the thread
+// whose kept exception is written, the stack at the raise.
+struct TraceStack {
+  std::int32_t Depth;
+  const KeptFrame* Kept;  // nullptr: the live stack
+
+  std::int32_t NumberAt(int slot, std::int32_t k) const {
+    return Kept != nullptr ? Kept[k].Number : gFrames[slot][k].Number;
+  }
+  std::uint16_t LevelAt(int slot, std::int32_t k) const {
+    if (Kept != nullptr) return Kept[k].Level;
+    const std::int32_t n = gFrames[slot][k].Number;
+    return n >= 0 && n < kRoutineCount ? gLevels[slot][n] : 0;
+  }
+};
+
+TraceStack StackOf(int slot, int keptSlot) {
+  if (slot == keptSlot) return TraceStack{kept[slot].Depth, keptFrames[slot]};
+  const std::int32_t depth = gSlots[slot].Depth < kFramesPerSlot ? gSlots[slot].Depth : kFramesPerSlot - 1;
+  return TraceStack{depth, nullptr};
+}
+
+std::string TraceText(int keptSlot) {
   const std::uint32_t self = CurrentThreadId();
   bool otherThreads = false;
   for (int s = 1; s < kSlotCount; ++s) otherThreads = otherThreads || gSlots[s].ThreadId != 0;
@@ -51,9 +100,10 @@ std::string TraceText() {
   for (int s = 0; s < kSlotCount; ++s) {
     const ThreadSlot& slot = gSlots[s];
     if (slot.ThreadId == 0) continue;
-    const std::int32_t depth = slot.Depth < kFramesPerSlot ? slot.Depth : kFramesPerSlot - 1;
+    const TraceStack stack = StackOf(s, keptSlot);
+    const std::int32_t depth = stack.Depth;
     if (depth > 0 && otherThreads) {
-      out += " Thread no = " + std::to_string(s);
+      out += " Thread no = " + DecimalText(s);
       if (slot.ThreadId == self) out += ", This is the aborting thread";
       out += "\r\n";
     }
@@ -62,14 +112,13 @@ std::string TraceText() {
     anyStack = true;
     out += " Call stack :\r\n";
     for (std::int32_t k = 1; k <= depth; ++k) {
-      const std::int32_t n = gFrames[s][k].Number;
-      out += "   " + NameOf(n);
-      const std::uint16_t level = n >= 0 && n < kRoutineCount ? gLevels[s][n] : 0;
-      if (level >= 2) out += " (Called " + std::to_string(level) + " times)";
+      out += "   " + NameOf(stack.NumberAt(s, k));
+      const std::uint16_t level = stack.LevelAt(s, k);
+      if (level >= 2) out += " (Called " + DecimalText(level) + " times)";
       out += "\r\n";
     }
     out += "\r\n Exception " + exceptionText + " in :\r\n";
-    out += "   " + NameOf(gFrames[s][depth].Number) + "\r\n\r\n";
+    out += "   " + NameOf(stack.NumberAt(s, depth)) + "\r\n\r\n";
   }
   if (!anyStack) out += "No traced procedure active\r\n";
   out += "\r\n";
@@ -78,13 +127,42 @@ std::string TraceText() {
 
 enum class Context { Normal, SignalHandler };
 
-void WriteTraceAndStop(Context context) {
+// The slot of the calling thread, or -1; takes no lock and claims nothing.
+std::int32_t OwnPostMortemSlot() {
+  if (!gOptions.Threads) return 0;
+  const std::uint32_t id = CurrentThreadId();
+  for (std::int32_t i = 0; i < kSlotCount && gSlots[i].ThreadId != 0; ++i)
+    if (gSlots[i].ThreadId == id) return i;
+  return -1;
+}
+
+// Whether the thread's stack is still where its kept exception was last
+// seen or further out on the same frames: the exception may be the one
+// that reaches the last-chance handler. A program that caught it has gone on
+// into other routines since.
+bool KeptExceptionOnItsWay(std::int32_t s) {
+  const KeptException& k = kept[s];
+  const std::int32_t depth = gSlots[s].Depth;
+  if (!k.Held || depth > k.SeenDepth) return false;
+  for (std::int32_t i = 1; i <= depth; ++i)
+    if (keptFrames[s][i].Number != gFrames[s][i].Number) return false;
+  return true;
+}
+
+// The calling thread's slot when its kept exception is on its way out, else -1.
+int KeptSlotOfThisThread() {
+  const std::int32_t s = OwnPostMortemSlot();
+  return s >= 0 && KeptExceptionOnItsWay(s) ? s : -1;
+}
+
+void WriteTraceAndStop(Context context, int keptSlot) {
   SetActivationWord(0);
   if (traceWritten.exchange(true)) return;
   RestorePreviousHandlers();
+  if (keptSlot >= 0) exceptionText = kept[keptSlot].Text;
   TUTF8Stream pmr(ResultBaseName() + ".pmr", 1, true);
   if (pmr.IOResult != 0) return;
-  pmr.Write(TraceText());
+  pmr.Write(TraceText(keptSlot));
   if (pmr.Save() != 0) return;
   ClearAllDepths();
   std::string message = "Stopping because of EXCEPTION\n\r";
@@ -104,32 +182,14 @@ void OnTerminate() {
     } catch (...) {
     }
   }
-  WriteTraceAndStop(Context::Normal);
+  WriteTraceAndStop(Context::Normal, KeptSlotOfThisThread());
   std::abort();
 }
 
 void OnFatalSignal(int signal) {
-  WriteTraceAndStop(Context::SignalHandler);
+  WriteTraceAndStop(Context::SignalHandler, KeptSlotOfThisThread());
   // Nothing written: the restored handler takes the signal.
   ::raise(signal);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Unpaired surrogates become U+FFFD.
@@ -148,6 +208,37 @@ std::string Utf16ToUtf8(const char16_t* text) {
     }
   }
   return out;
+}
+
+// Keeps the stack of a newly raised exception, or follows one on its way
+// out; true when it now leaves the thread's outermost traced routine. An
+// exception is the same one on its way out when it is the same object, seen
+// further out, on a stack that is still the kept one's lower part (an object
+// of a caught exception may come back at the same address).
+bool FollowException(std::int32_t s, const void* object, std::string_view className, std::string_view text) {
+  KeptException& k = kept[s];
+  KeptFrame* frames = keptFrames[s];
+  const std::int32_t depth = gSlots[s].Depth < kMaxDepth ? gSlots[s].Depth : kMaxDepth;
+  const std::int32_t top = gFrames[s][depth].Number;
+  const std::uint16_t level = depth > 0 && top >= 0 && top < kRoutineCount ? gLevels[s][top] : 0;
+  bool same = k.Held && k.Object == object &&
+              (depth < k.SeenDepth || (depth == k.SeenDepth && level < k.SeenLevel));
+  for (std::int32_t i = 1; same && i <= depth; ++i) same = frames[i].Number == gFrames[s][i].Number;
+  if (!same) {
+    k.Object = object;
+    k.Held = true;
+    k.Depth = depth;
+    for (std::int32_t i = 1; i <= depth; ++i) {
+      const std::int32_t n = gFrames[s][i].Number;
+      frames[i] = KeptFrame{n, n >= 0 && n < kRoutineCount ? gLevels[s][n] : std::uint16_t{0}};
+    }
+    k.Text.assign(className);
+    if (!className.empty()) k.Text += ": ";
+    k.Text += text;
+  }
+  k.SeenDepth = depth;
+  k.SeenLevel = level;
+  return depth <= 1 && level <= 1;
 }
 
 std::int32_t PostMortemSlot(std::uint32_t id) {
@@ -171,6 +262,7 @@ void CreatePostMortemFile() {
 void InstallPostMortemHandler() {
   exceptionText.clear();
   traceWritten = false;
+  for (KeptException& k : kept) k = KeptException{};
   previousTerminate = std::set_terminate(OnTerminate);
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
@@ -194,20 +286,19 @@ void PomoEnter(std::uint32_t number) {
   std::int32_t s = 0;
   if (gOptions.Threads) {
     s = PostMortemSlot(CurrentThreadId());
-    if (s < 0) {
-      gLock.Unlock();
-      StopWithMessage("Too many threads (Max. is 32)");
-    }
+    // Every slot taken: this thread runs untraced.
+    if (s < 0) return;
   }
   ThreadSlot& slot = gSlots[s];
   std::int32_t d = slot.Depth;
   // Direct recursion shares its frame.
   if (gFrames[s][d].Number != n) d += 1;
-  gLevels[s][n] += 1;
-  if (d > kMaxDepth) {
-    if (gOptions.Threads) gLock.Unlock();
-    StopWithMessage("Stack overflow (Max. stackdepth is 16000)");
+  // No frame left: the call runs untraced, the trace shows the frames below.
+  if (d > kMaxDepth || slot.Overflow > 0) {
+    slot.Overflow += 1;
+    return;
   }
+  gLevels[s][n] += 1;
   slot.Depth = d;
   gFrames[s][d].Number = n;
   if (d > slot.HighWater) slot.HighWater = d;
@@ -217,19 +308,13 @@ void PomoExit(std::uint32_t number) {
   if (!gOptions.PostMortem) return;
   const std::int32_t n = static_cast<std::int32_t>(number & 0xFFFF);
   if (n >= kRoutineCount) return;
-  std::int32_t s = 0;
-  if (gOptions.Threads) {
-    const std::uint32_t id = CurrentThreadId();
-    s = -1;
-    for (std::int32_t i = 0; i < kSlotCount && gSlots[i].ThreadId != 0; ++i) {
-      if (gSlots[i].ThreadId == id) {
-        s = i;
-        break;
-      }
-    }
-    if (s < 0) return;
-  }
+  const std::int32_t s = OwnPostMortemSlot();
+  if (s < 0) return;
   ThreadSlot& slot = gSlots[s];
+  if (slot.Overflow > 0) {
+    slot.Overflow -= 1;
+    return;
+  }
   if (slot.Depth == 0) return;
   std::uint16_t& level = gLevels[s][n];
   const std::uint16_t before = level;
@@ -244,8 +329,26 @@ void PomoExit(std::uint32_t number) {
 }
 
 void PomoExceStr(const char16_t* text) {
-  exceptionText = Utf16ToUtf8(text);
-  WriteTraceAndStop(Context::Normal);
+  GuardedExport([&] {
+    exceptionText = Utf16ToUtf8(text);
+    WriteTraceAndStop(Context::Normal, -1);
+  });
+}
+
+void PomoExceRaised(const void* object, const char16_t* className, const char16_t* text) {
+  // Unmeasured, nothing was traced: the exception goes on as without the probe.
+  if (RunsUnmeasured()) return;
+  GuardedExport([&] {
+    if (!gOptions.UnhandledOnly) {
+      exceptionText = Utf16ToUtf8(text);
+      WriteTraceAndStop(Context::Normal, -1);
+      return;
+    }
+    const std::int32_t s = OwnPostMortemSlot();
+    if (s < 0) return;
+    if (FollowException(s, object, Utf16ToUtf8(className), Utf16ToUtf8(text)))
+      WriteTraceAndStop(Context::Normal, s);
+  });
 }
 
 }  // extern "C"

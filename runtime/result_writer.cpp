@@ -16,9 +16,11 @@
 
 #include "common/utf8_stream.h"
 #include "common/whole_file.h"
-#include "runtime/clock.h"
 #include "platform/cross_process_lock.h"
+#include "runtime/clock.h"
+#include "runtime/decimal_text.h"
 #include "runtime/executable_path.h"
+#include "runtime/export_guard.h"
 #include "runtime/exports.h"
 #include "runtime/fatal_stop.h"
 #include "runtime/runtime_state.h"
@@ -81,17 +83,21 @@ void AppendField(std::string& out, std::string_view text) {
   out += ';';
 }
 
-void AppendInt(std::string& out, long long value) { AppendField(out, std::to_string(value)); }
+void AppendInt(std::string& out, long long value) {
+  AppendDecimal(out, value);
+  out += ';';
+}
 
 // Times are written as absolute values without sign.
 void AppendCycles(std::string& out, std::int64_t value) {
-  AppendField(out, std::to_string(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                            : static_cast<unsigned long long>(value)));
+  AppendDecimal(out, value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                               : static_cast<unsigned long long>(value));
+  out += ';';
 }
 
 void AppendAverage(std::string& out, std::int64_t sum, std::int64_t calls) {
   const long double avg = std::fabs(static_cast<long double>(sum) / static_cast<long double>(calls));
-  AppendField(out, std::to_string(std::llroundl(avg)));
+  AppendInt(out, std::llroundl(avg));
 }
 
 void AppendPercent(std::string& out, std::int64_t value, double total, bool none) {
@@ -99,9 +105,8 @@ void AppendPercent(std::string& out, std::int64_t value, double total, bool none
     AppendField(out, "0.00");
     return;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", std::fabs(static_cast<double>(value) * 100.0 / total));
-  AppendField(out, text);
+  AppendTwoDecimals(out, std::fabs(static_cast<double>(value) * 100.0 / total));
+  out += ';';
 }
 
 std::vector<CalleeList> BuildCalleeLists(std::vector<std::int32_t>& listOf) {
@@ -146,7 +151,8 @@ void AppendRoutineLine(std::string& out, std::int32_t run, std::int32_t n, doubl
       ++callerCount;
     recursive = callers.Recursive != 0;
   }
-  AppendField(out, (callerCount == 0 ? "+" : "") + std::to_string(run));
+  if (callerCount == 0) out += '+';
+  AppendInt(out, run);
   const NameParts parts = SplitName(gNames[n]);
   AppendField(out, parts.Unit);
   AppendField(out, parts.Class);
@@ -166,7 +172,8 @@ void AppendRoutineLine(std::string& out, std::int32_t run, std::int32_t n, doubl
   AppendCycles(out, minMax ? r.MaxGross : 0);
   AppendCycles(out, r.Net + r.Child);
   AppendPercent(out, r.Net + r.Child, total, waiting);
-  AppendField(out, (recursive ? "+" : "") + std::to_string(n));
+  if (recursive) out += '+';
+  AppendInt(out, n);
 
   if (callerCount > 1) ShellSort(callers.Edges, 0, callerCount - 1, ByTimeLargestFirst);
   if (callerCount > kListedEntries) {
@@ -191,6 +198,46 @@ void AppendRoutineLine(std::string& out, std::int32_t run, std::int32_t n, doubl
   out += "\r\n";
 }
 
+// "1 call", "2 calls".
+void AppendCount(std::string& out, std::int64_t count, const char* noun) {
+  AppendDecimal(out, count);
+  out += ' ';
+  out += noun;
+  if (count != 1) out += 's';
+}
+
+// What the tables could not hold in this run, for the header's comment and
+// the message; empty when everything was measured.
+std::string UnmeasuredText() {
+  std::string text;
+  if (gTiming.UnmeasuredThreads > 0) {
+    AppendCount(text, gTiming.UnmeasuredThreads, "thread");
+    text += " beyond the ";
+    AppendDecimal(text, kSlotCount);
+    text += " slots ran unmeasured (";
+    AppendCount(text, gTiming.UnmeasuredThreadCalls, "call");
+    text += ")";
+  }
+  if (gTiming.UntimedCalls > 0) {
+    if (!text.empty()) text += ", ";
+    AppendCount(text, gTiming.UntimedCalls, "call");
+    text += " nested deeper than ";
+    AppendDecimal(text, kMaxDepth);
+    text += gTiming.UntimedCalls == 1 ? " was counted, not timed" : " were counted, not timed";
+  }
+  return text;
+}
+
+// Said once per execution, at the first run that lost anything.
+void ReportUnmeasuredOnce() {
+  static bool reported = false;
+  if (reported) return;
+  const std::string text = UnmeasuredText();
+  if (text.empty()) return;
+  reported = true;
+  ShowRuntimeMessage(text);
+}
+
 void MarkDeactivated(const std::vector<std::int32_t>& order, std::int32_t count) {
   std::string added;
   for (std::int32_t k = 0; k < count; ++k) {
@@ -211,6 +258,7 @@ void MarkDeactivated(const std::vector<std::int32_t>& order, std::int32_t count)
 void WriteRun(bool final) {
   if (gOptions.PostMortem) return;
   runCounter += 1;
+  ReportUnmeasuredOnce();
   const std::string base = ResultBaseName();
 
   if (final) {
@@ -221,15 +269,14 @@ void WriteRun(bool final) {
       nev.append(parts.Unit).append(";").append(parts.Class).append(";").append(parts.Method);
       nev += "\r\n";
     }
-    if (WriteWholeFile(base + ".nev", nev) != 0) {
+    // The run itself is still written: .nev is only the list of routines never called.
+    if (WriteWholeFile(base + ".nev", nev) != 0)
       ShowRuntimeMessage("ERROR writing to result file [" + base + ".nev]");
-      return;
-    }
   }
 
   for (std::int32_t n = 0; n <= kHighestListedRoutine; ++n) {
     if (gRoutines[n].Calls > 0 && gNames[n].empty()) {
-      gNames[n] = "Method-name.undefined-" + std::to_string(n);
+      gNames[n] = "Method-name.undefined-" + DecimalText(n);
       if (n > gHighestRoutine) gHighestRoutine = n;
     }
   }
@@ -261,9 +308,12 @@ void WriteRun(bool final) {
 
   TUTF8Stream tx2(base + ".tx2", 1, true);
   std::string header = gTiming.DateMismatch ? "+" : "";
-  header += std::to_string(runCounter) + ";" + std::to_string(GetMHZ()) + ";" +
-            (gOptions.MiniMax ? "MINMAXON" : "MINMAXOFF") + ";" +
+  AppendInt(header, runCounter);
+  AppendInt(header, GetMHZ());
+  header += std::string(gOptions.MiniMax ? "MINMAXON" : "MINMAXOFF") + ";" +
             (gOptions.CallGraph ? "CALLGRON" : "CALLGROFF") + ";;" + comment;
+  const std::string unmeasured = UnmeasuredText();
+  if (!unmeasured.empty()) header += (comment.empty() ? "" : " - ") + unmeasured;
   tx2.WriteLn(header);
   if (tx2.Save() != 0) {
     ShowRuntimeMessage("ERROR writing to result header file [" + tx2.DateiName + "]");
@@ -306,6 +356,7 @@ void MakeBackupCopies() {
 // Every open call of every slot ends now, innermost first.
 void CloseOutOpenCalls() {
   for (std::int32_t slot = 0; slot <= gTiming.HighestSlot && slot < kSlotCount; ++slot) {
+    gSlots[slot].Overflow = 0;
     for (std::int32_t k = gSlots[slot].Depth; k >= 1; --k)
       ExitAt(static_cast<std::uint32_t>(gFrames[slot][k].Number) & 0xFFFF, ReadTimeStampCounter(), slot);
   }
@@ -335,15 +386,18 @@ using namespace kv;
 extern "C" {
 
 void ProfAppendResults(bool final) {
-  CloseOutOpenCalls();
-  const CrossProcessLock crossProcess(kCrossProcessTimeoutMs);
-  {
-    ModeLock lock;
-    gTiming.StopAct = 0;
-    WriteRun(final);
-    ResetTimingCore();
-  }
-  if (gOptions.Backup && final) MakeBackupCopies();
+  if (RunsUnmeasured()) return;
+  GuardedExport([final] {
+    CloseOutOpenCalls();
+    const CrossProcessLock crossProcess(kCrossProcessTimeoutMs);
+    {
+      ModeLock lock;
+      gTiming.StopAct = 0;
+      WriteRun(final);
+      ResetTimingCore();
+    }
+    if (gOptions.Backup && final) MakeBackupCopies();
+  });
 }
 
 void ProfResultatLoeschen() {
@@ -351,6 +405,8 @@ void ProfResultatLoeschen() {
   ClearCounters();
 }
 
-void ProfSetCommentA(const char* text) { comment = text != nullptr ? text : ""; }
+void ProfSetCommentA(const char* text) {
+  GuardedExport([text] { comment = text != nullptr ? text : ""; });
+}
 
 }  // extern "C"

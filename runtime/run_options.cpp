@@ -14,6 +14,7 @@ void LoadRunOptions(const std::string& iniPath) {
   o.AutoStart = autoStart == 1 || autoStart == 2 ? static_cast<int>(autoStart) : 0;
   o.ProfDate = static_cast<std::uint16_t>(read("PROFDATE", 0));
   o.PostMortem = read("PMR", 0) != 0;
+  o.UnhandledOnly = read("PMRUNHANDLED", 0) != 0;
   o.CallGraph = read("CALLGRAPH", 1) > 0;
   o.Backup = read("BACKUP", 0) != 0;
   o.Threads = read("THREADS", 1) != 0;

@@ -57,6 +57,9 @@ struct ThreadSlot {
   std::int32_t RecursiveCount;
   // Highest frame written since the last reset: resets clear only these.
   std::int32_t HighWater;
+  // Calls open beyond the frame table: counted, not timed; their time stays
+  // with the deepest frame.
+  std::int32_t Overflow;
 };
 
 // A routine with open frames of recursion level 2 or more in a slot, and how
@@ -85,6 +88,8 @@ struct RunOptions {
   std::int32_t AutoStart = 1;
   std::uint16_t ProfDate = 0;
   bool PostMortem = false;
+  // Post mortem writes only exceptions that leave the outermost traced routine.
+  bool UnhandledOnly = false;
   bool CallGraph = true;
   bool Backup = false;
   bool Threads = true;
@@ -109,6 +114,12 @@ struct TimingState {
   std::int64_t ContinueTimeKorr = 0;
   double Mhz = 0;
   std::int32_t HighestSlot = 0;
+  // What the tables could not hold in this run: threads that found every slot
+  // taken (and their calls), calls nested deeper than the frame table.
+  std::uint32_t Generation = 1;  // raised by every reset
+  std::int64_t UnmeasuredThreads = 0;
+  std::int64_t UnmeasuredThreadCalls = 0;
+  std::int64_t UntimedCalls = 0;
 };
 
 extern RunOptions gOptions;

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "runtime/executable_path.h"
+#include "runtime/export_guard.h"
 #include "runtime/exports.h"
 #include "runtime/post_mortem.h"
 #include "runtime/procedure_list.h"
@@ -43,21 +44,8 @@ void ClearNames(std::int32_t highest) {
   for (std::int32_t n = 0; n <= highest && n < kRoutineCount; ++n) gNames[n].clear();
 }
 
-}  // namespace
-}  // namespace kv
-
-using namespace kv;
-
-extern "C" {
-
-std::int32_t ProfIsInitialised() {
-  static const LateGoodbyeGuard guard;
-  return users.fetch_add(1) + 1;
-}
-
-std::int32_t ProfMustBeUnInitialised() { return users.fetch_sub(1); }
-
-bool ProfGlobalInit1() {
+void GlobalInit1() {
+  if (RunsUnmeasured()) return;
   SetActivationWord(0);
   gOptions.Threads = false;
   ClearAllDepths();
@@ -75,10 +63,10 @@ bool ProfGlobalInit1() {
   FreeCallerLists();
   if (gOptions.CallGraph) AllocateCallerLists();
   ResetTimingCore();
-  return !gOptions.PostMortem;
 }
 
-void ProfGlobalInit2() {
+void GlobalInit2() {
+  if (RunsUnmeasured()) return;
   if (!gOptions.PostMortem) {
     ResetTimingCore();
     CreateEmptyResultFiles();
@@ -89,6 +77,28 @@ void ProfGlobalInit2() {
   if (gOptions.AutoStart == 1) ProfActivate();
   if (gOptions.PostMortem) InstallPostMortemHandler();
 }
+
+}  // namespace
+}  // namespace kv
+
+using namespace kv;
+
+extern "C" {
+
+std::int32_t ProfIsInitialised() {
+  if (!RunsUnmeasured() && !RoomToMeasure()) RunUnmeasured("not enough memory to measure");
+  if (!RunsUnmeasured()) GuardedExport([] { static const LateGoodbyeGuard guard; });
+  return users.fetch_add(1) + 1;
+}
+
+std::int32_t ProfMustBeUnInitialised() { return users.fetch_sub(1); }
+
+bool ProfGlobalInit1() {
+  GuardedExport(GlobalInit1);
+  return !gOptions.PostMortem;
+}
+
+void ProfGlobalInit2() { GuardedExport(GlobalInit2); }
 
 void ProfUnInitTimer() {
   // Threads still running may be inside a probe.

@@ -7,7 +7,6 @@
 
 #include "runtime/clock.h"
 #include "runtime/exports.h"
-#include "runtime/fatal_stop.h"
 #include "runtime/runtime_state.h"
 #include "runtime/thread_identity.h"
 #include "runtime/timing_core.h"
@@ -18,6 +17,8 @@ namespace {
 // The stop stamp of StopCounting, for the wait interval of ContinueCounting.
 KV_TLS std::int64_t tlsWaitStart = 0;
 KV_TLS bool tlsWaiting = false;
+// The reset generation in which this thread was last counted as unmeasured.
+KV_TLS std::uint32_t tlsUnmeasuredGeneration = 0;
 
 inline std::int16_t GroupOrNone(std::int16_t group) { return group != 0 ? group : -1; }
 
@@ -53,6 +54,15 @@ void LeaveRecursiveFrame(std::int32_t slot, std::int32_t number) {
   }
 }
 
+// A thread that finds every slot taken runs unmeasured; it is counted once per run.
+void CountUnmeasuredThreadCall() {
+  if (tlsUnmeasuredGeneration != gTiming.Generation) {
+    tlsUnmeasuredGeneration = gTiming.Generation;
+    gTiming.UnmeasuredThreads += 1;
+  }
+  gTiming.UnmeasuredThreadCalls += 1;
+}
+
 void ResetFrame(CallFrame& f) { f = CallFrame{0, 0, 0, nullptr, -1, 0, 0}; }
 
 void ResetFrames() {
@@ -62,6 +72,7 @@ void ResetFrames() {
     for (std::int32_t k = 0; k <= top && k < kFramesPerSlot; ++k) ResetFrame(gFrames[s][k]);
     gSlots[s].HighWater = 0;
     gSlots[s].RecursiveCount = 0;
+    gSlots[s].Overflow = 0;
   }
 }
 
@@ -129,12 +140,17 @@ void ResetTimingCore() {
     s.ThreadId = 0;
   }
   gSlots[0].ThreadId = CurrentThreadId();
+  gTiming.Generation += 1;
+  gTiming.UnmeasuredThreads = 0;
+  gTiming.UnmeasuredThreadCalls = 0;
+  gTiming.UntimedCalls = 0;
 }
 
 void ClearAllDepths() {
   for (ThreadSlot& s : gSlots) {
     s.Depth = 0;
     s.RecursiveCount = 0;
+    s.Overflow = 0;
   }
 }
 
@@ -204,6 +220,12 @@ void ExitAt(std::uint32_t number, std::int64_t t, std::int32_t closeSlot) {
     }
   }
   ThreadSlot& s = gSlots[slot];
+  // The exit of a call beyond the frame table: it had no frame.
+  if (s.Overflow > 0) {
+    s.Overflow -= 1;
+    if (threads) gLock.Unlock();
+    return;
+  }
   CallFrame* frames = gFrames[slot];
   std::int32_t d = s.Depth;
   if (d == 0) {
@@ -331,8 +353,9 @@ void ProfEnter(void* self, std::uint32_t numberAndStamp) {
   if (threads) {
     slot = FindOrClaimSlot(CurrentThreadId());
     if (slot < 0) {
+      CountUnmeasuredThreadCall();
       gLock.Unlock();
-      StopWithMessage("Too many threads (Max. is 32)");
+      return;
     }
   }
   ThreadSlot& s = gSlots[slot];
@@ -342,6 +365,14 @@ void ProfEnter(void* self, std::uint32_t numberAndStamp) {
     CallFrame& top = frames[d];
     // Inside StopCounting nothing is recorded.
     if (top.Number == kWaitingRoutine) {
+      if (threads) gLock.Unlock();
+      return;
+    }
+    // No frame left: the call is counted, its time stays the deepest frame's.
+    if (d >= kMaxDepth) {
+      s.Overflow += 1;
+      gTiming.UntimedCalls += 1;
+      if (CountsInSlot(slot)) r.Calls += 1;
       if (threads) gLock.Unlock();
       return;
     }
@@ -360,10 +391,6 @@ void ProfEnter(void* self, std::uint32_t numberAndStamp) {
   std::uint16_t& level = gLevels[slot][n];
   level += 1;
   d += 1;
-  if (d > kMaxDepth) {
-    if (threads) gLock.Unlock();
-    StopWithMessage("Stack overflow (Max. stackdepth is 16000)");
-  }
   CallFrame& f = frames[d];
   f.Number = n;
   f.Level = level;

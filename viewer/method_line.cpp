@@ -1,6 +1,8 @@
 #include "viewer/method_line.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "viewer/field_cursor.h"
 
@@ -48,14 +50,32 @@ bool ReadCallList(FieldCursor& cursor, int32_t& count, uint32_t& at,
 
 }  // namespace
 
+std::string MethodFieldProblem(int field) {
+  static constexpr const char* kFields[] = {
+      "",           "a run number",  "a unit name", "a class name", "a method name", "a percentage",
+      "a call count", "a time",      "a time",      "a time",       "a time",        "a time",
+      "a time",     "a time",        "a time",      "a percentage", "a routine number"};
+  if (field >= 1 && field <= 16) return std::string("not ") + kFields[field] + " or no ';' after it";
+  return "not a well-formed caller or callee list (a count of at most 16, then three numbers per entry)";
+}
+
 MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fmt,
-                                 TMessDaten& rec, std::vector<TCallEntry>& entries) {
+                                 TMessDaten& rec, std::vector<TCallEntry>& entries, int* failedField) {
   FieldCursor cursor(line, ';');
+  // The field at fault is the one where the cursor stands, or the one just
+  // taken when its text did not parse.
+  auto fail = [&](MethodLineResult result, bool taken = false) {
+    if (failedField != nullptr) {
+      const std::size_t at = std::min(static_cast<std::size_t>(cursor.Rest().data() - line.data()), line.size());
+      *failedField = 1 + static_cast<int>(std::count(line.begin(), line.begin() + at, ';')) - (taken ? 1 : 0);
+    }
+    return result;
+  };
   cursor.Next();  // the run field, read by ParseRunField
   auto unit = cursor.Next();
   auto klass = cursor.Next();
   auto method = cursor.Next();
-  if (!unit || !klass || !method) return MethodLineResult::malformed;
+  if (!unit || !klass || !method) return fail(MethodLineResult::malformed);
   rec.Text(ColUnit) = std::string(*unit);
   rec.Text(ColClass) = std::string(*klass);
   rec.Text(ColMethod) = std::string(*method);
@@ -65,19 +85,19 @@ MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fm
     auto field = cursor.Next();
     if (!field) {
       // The last numeric field may end the line; then the call-graph part is missing.
-      if (column != ColPercentChild) return MethodLineResult::malformed;
+      if (column != ColPercentChild) return fail(MethodLineResult::malformed);
       field = cursor.Rest();
       cursor = FieldCursor(std::string_view(), ';');
     }
     if (column == ColPercent || column == ColPercentChild) {
       auto pct = ParseDecimal(*field);
-      if (!pct) return MethodLineResult::malformed;
+      if (!pct) return fail(MethodLineResult::malformed, true);
       rec.Value(column) = *pct;
       (column == ColPercent ? rec.percentText : rec.percentChildText) = fmt.PercentFromFile(*field);
       continue;
     }
     auto value = ParseInt64(*field);
-    if (!value) return MethodLineResult::malformed;
+    if (!value) return fail(MethodLineResult::malformed, true);
     rec.Value(column) = static_cast<double>(*value);
     if (column == ColCalls) rec.WertCompCalls = *value;
     if (column == ColRTSum) rec.WertCompRT = *value;
@@ -90,12 +110,12 @@ MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fm
   rec.RekAufruf = !number->empty() && number->front() == '+';
   if (rec.RekAufruf) number->remove_prefix(1);
   auto nr = ParseInt64(*number);
-  if (!nr) return MethodLineResult::malformed;
-  if (*nr < 0) return MethodLineResult::negativeNumber;
-  if (*nr >= kProcMapSize) return MethodLineResult::malformed;
+  if (!nr) return fail(MethodLineResult::malformed, true);
+  if (*nr < 0) return fail(MethodLineResult::negativeNumber, true);
+  if (*nr >= kProcMapSize) return fail(MethodLineResult::malformed, true);
   rec.ProzNr = static_cast<int32_t>(*nr);
-  if (!ReadCallList(cursor, rec.anzcalled, rec.calledAt, entries)) return MethodLineResult::malformed;
-  if (!ReadCallList(cursor, rec.anzcalling, rec.callingAt, entries)) return MethodLineResult::malformed;
+  if (!ReadCallList(cursor, rec.anzcalled, rec.calledAt, entries)) return fail(MethodLineResult::malformed);
+  if (!ReadCallList(cursor, rec.anzcalling, rec.callingAt, entries)) return fail(MethodLineResult::malformed);
   return MethodLineResult::ok;
 }
 

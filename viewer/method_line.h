@@ -29,8 +29,13 @@ enum class MethodLineResult {
 // Fields 2.. of a line that passed the length and separator checks; fills the
 // record's names and values (percent texts with `fmt`'s separator) and appends
 // its caller and callee lists to `entries`. Call lists longer than 16 entries
-// and routine numbers outside 0..65503 are malformed.
+// and routine numbers outside 0..65503 are malformed. When it is not ok,
+// `failedField` (if given) receives the 1-based number of the field at fault.
 MethodLineResult ParseMethodLine(std::string_view line, const ValueFormatter& fmt,
-                                 TMessDaten& rec, std::vector<TCallEntry>& entries);
+                                 TMessDaten& rec, std::vector<TCallEntry>& entries,
+                                 int* failedField = nullptr);
+
+// What field `field` (1-based) of a routine line must hold, for an error text.
+std::string MethodFieldProblem(int field);
 
 }  // namespace kv

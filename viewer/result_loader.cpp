@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "common/line_reader.h"
-#include "common/utf8_stream.h"
 #include "platform/huge_pages.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
@@ -52,6 +53,42 @@ bool HasSeparators(std::string_view line, int wanted) {
   return false;
 }
 
+// The longest line of a result file that is read: a routine line holds three
+// names and at most 118 numbers, a header line a comment; a megabyte is far
+// beyond anything the runtime writes, and bounds the memory a damaged or
+// foreign file can take.
+constexpr std::size_t kMaxResultLineBytes = std::size_t{1} << 20;
+
+// Result files are read only when they are regular files (a FIFO would block
+// the load, a device never ends), line by line, each line bounded.
+constexpr LineLimits kResultFileLimits{true, kMaxResultLineBytes};
+
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The status text of a file that could not be read to its end.
+std::string ReadFailureText(const std::string& path, const LineFileReader& file) {
+  const std::string name = FileNameOf(path);
+  switch (file.Error()) {
+    case EINVAL:
+      return " Error, " + name + " is not a regular file";
+    case E2BIG:
+      return " Error in " + name + ", line " + std::to_string(file.LineNumber() + 1) + ": longer than " +
+             std::to_string(kMaxResultLineBytes) + " bytes";
+    case ENOENT:
+      return " Error, file " + name + " is missing";
+    default:
+      return " Error reading " + name + ": " + std::strerror(file.Error());
+  }
+}
+
+// The status text of a line whose field `field` (1-based) is not what the
+// format says.
+std::string LineErrorText(const std::string& path, std::size_t line, int field, std::string_view problem) {
+  std::string text = " Error in " + FileNameOf(path) + ", line " + std::to_string(line);
+  if (field > 0) text += ", field " + std::to_string(field);
+  return text + ": " + std::string(problem);
+}
+
 // First field of a header line without its marks: '+' unequal time stamps,
 // '-' the program contains threads.
 struct HeaderRun {
@@ -86,16 +123,20 @@ class Loader {
     Reset();
     tx2_ = SiblingFile(m_.settings.FDateiPfad, "2");
     tx3_ = SiblingFile(m_.settings.FDateiPfad, "3");
-    TUTF8Stream header(tx2_, 0);
-    if (header.IOResult != 0) return Fail(kLoadHeaderLocked);
-    if (header.Content().size() <= 9) return Fail(kLoadEmpty);
+    {
+      LineFileReader header(tx2_, std::size_t{1} << 16, kResultFileLimits);
+      if (header.Error() == EINVAL || header.Error() == EISDIR)
+        return Fail(kLoadFileError, ReadFailureText(tx2_, header));
+      if (header.Error() != 0) return Fail(kLoadHeaderLocked);
+      if (header.SizeAtOpen() <= 9) return Fail(kLoadEmpty);
+    }
     if (!std::filesystem::exists(tx3_)) {
       return Fail(kLoadFileError, " Error, file " +
                                       std::filesystem::path(tx3_).filename().string() +
                                       " is missing");
     }
-    if (int code = ReadHeader(header); code != kLoadOk) return Fail(code);
-    if (int code = ReadMethodLines(); code != kLoadOk) return Fail(code);
+    if (int code = ReadHeader(); code != kLoadOk) return Fail(code, failure_);
+    if (int code = ReadMethodLines(); code != kLoadOk) return Fail(code, failure_);
     Emulate();
     m_.ResetIndex();
     if (m_.N > 0 && !Emulating(m_.settings) && m_.settings.FHistoryBearb &&
@@ -150,6 +191,11 @@ class Loader {
     }
   }
 
+  int HeaderReadFailure(const LineFileReader& file) {
+    failure_ = ReadFailureText(tx2_, file);
+    return kLoadFileError;
+  }
+
   int Fail(int code, std::string panel = {}) {
     m_.statusText = panel.empty() ? LoadErrorPanelText(code) : panel;
     m_.minPass = m_.maxPass = 1;
@@ -160,39 +206,46 @@ class Loader {
 
   // Finds the requested run's header line (or the next run that exists, the
   // previous one going backwards) and reads its clock rate, flags and comment.
-  int ReadHeader(TUTF8Stream& file) {
-    std::vector<std::string> lines;
-    std::string line;
-    while (!file.Eof()) {
-      file.ReadLn(line);
-      lines.push_back(line);
-    }
+  // The header file is read line by line, twice when going backwards: it is
+  // never held whole.
+  int ReadHeader() {
+    std::string_view line;
     if (backwards_) {
       // The largest run not above the request; with none, the first run after it.
+      LineFileReader file(tx2_, std::size_t{1} << 16, kResultFileLimits);
       int64_t best = -1;
-      for (const std::string& l : lines) {
+      while (file.Next(line)) {
         HeaderRun h;
-        if (l.size() < 8) break;
-        if (ParseHeaderRun(l, h) && h.run <= requested_) best = std::max(best, h.run);
+        if (line.size() < 8) break;
+        if (ParseHeaderRun(line, h) && h.run <= requested_) best = std::max(best, h.run);
       }
+      if (file.Error() != 0) return HeaderReadFailure(file);
       if (best >= 0) requested_ = static_cast<int>(best);
     }
-    std::size_t found = lines.size();
+    LineFileReader file(tx2_, std::size_t{1} << 16, kResultFileLimits);
+    bool found = false;
     HeaderRun run;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].size() < 8) return kLoadEmpty;
-      if (!ParseHeaderRun(lines[i], run)) return kLoadFileError;
+    std::string text;
+    while (file.Next(line)) {
+      if (found) {
+        HeaderRun later;
+        if (ParseHeaderRun(line, later)) m_.maxPass = std::max<int>(m_.maxPass, static_cast<int>(later.run));
+        continue;
+      }
+      if (line.size() < 8) return kLoadEmpty;
+      if (!ParseHeaderRun(line, run)) {
+        failure_ = LineErrorText(tx2_, file.LineNumber(), 1, "not a run number");
+        return kLoadFileError;
+      }
       m_.maxPass = std::max<int>(m_.maxPass, static_cast<int>(run.run));
       if (run.run < requested_) continue;
       requested_ = static_cast<int>(run.run);
-      found = i;
-      break;
+      found = true;
+      text = line;
+      headerLine_ = file.LineNumber();
     }
-    if (found == lines.size()) return kLoadEmpty;  // read past the end
-    for (std::size_t i = found + 1; i < lines.size(); ++i) {
-      HeaderRun later;
-      if (ParseHeaderRun(lines[i], later)) m_.maxPass = std::max<int>(m_.maxPass, static_cast<int>(later.run));
-    }
+    if (file.Error() != 0) return HeaderReadFailure(file);
+    if (!found) return kLoadEmpty;  // read past the end
 
     // Only the loaded run's own marks count: an earlier run written by other
     // sources must not put its warning on this one.
@@ -209,7 +262,6 @@ class Loader {
       if (m_.settings.tsWarn) n_.TimeStampWarning();
     }
 
-    std::string text = lines[found];
     if (auto pair = text.find(";;"); pair != std::string::npos) {
       std::string comment = text.substr(pair + 2);
       // At most 255 characters of comment, never cutting a UTF-8 sequence.
@@ -226,7 +278,10 @@ class Loader {
     auto mhzField = cursor.Next();
     if (!mhzField) return kLoadOldVersion;
     auto mhz = ParseInt64(*mhzField);
-    if (!mhz || *mhz < 0) return kLoadFileError;
+    if (!mhz || *mhz < 0) {
+      failure_ = LineErrorText(tx2_, headerLine_, 2, "not a clock rate in MHz");
+      return kLoadFileError;
+    }
     if (*mhz == 0) {
       // Without a clock rate no time can be computed (the rate divides every
       // time); the cycles themselves are still right, so show those.
@@ -279,10 +334,14 @@ class Loader {
   // places in name order. The first bad line decides the result code, and
   // messages come in file order.
   int ReadMethodLines() {
-    LineFileReader file(m_.settings.FDateiPfad);
+    const std::string& path = m_.settings.FDateiPfad;
+    LineFileReader file(path, std::size_t{1} << 20, kResultFileLimits);
     std::string_view line;
     bool more = file.Next(line);
-    if (file.Error() != 0) return kLoadFileError;
+    if (file.Error() != 0) {
+      failure_ = ReadFailureText(path, file);
+      return kLoadFileError;
+    }
     m_.MaxUnit = 0;
     // Room for every record and call list the file can fill, so that nothing
     // is moved while they fill (the name keys point into the records): a
@@ -303,11 +362,13 @@ class Loader {
     for (; more; more = file.Next(line)) {
       if (line.size() < 11) break;
       if (line.size() <= 24 || !HasSeparators(line, 14)) {
+        failure_ = LineErrorText(path, file.LineNumber(), 0, "fewer than 15 fields");
         code = kLoadFileError;
         break;
       }
       RunField rf;
       if (!ParseRunField(line, rf)) {
+        failure_ = LineErrorText(path, file.LineNumber(), 1, "not a run number");
         code = kLoadFileError;
         break;
       }
@@ -332,15 +393,18 @@ class Loader {
       }
       TMessDaten& rec = m_.records.emplace_back();
       rec.StartProc = rf.run != 0 && rf.startMark;
-      switch (ParseMethodLine(line, m_.fmt, rec, m_.callEntries)) {
+      int badField = 0;
+      switch (ParseMethodLine(line, m_.fmt, rec, m_.callEntries, &badField)) {
         case MethodLineResult::ok:
           break;
         case MethodLineResult::noCallGraphPart:
           return kLoadOldVersion;
         case MethodLineResult::negativeNumber:
           n_.Message("Negative procedure number");
+          failure_ = LineErrorText(path, file.LineNumber(), badField, "negative routine number");
           return kLoadFileError;
         case MethodLineResult::malformed:
+          failure_ = LineErrorText(path, file.LineNumber(), badField, MethodFieldProblem(badField));
           return kLoadFileError;
       }
       keys.Add(rec.Text(ColUnit), rec.Text(ColClass), rec.Text(ColMethod));
@@ -365,7 +429,10 @@ class Loader {
       if (rec.ProzNr == kWaitProc) lastWaitLine_ = m_.N;
       ++m_.N;
     }
-    if (code == kLoadOk && file.Error() != 0) code = kLoadFileError;
+    if (code == kLoadOk && file.Error() != 0) {
+      failure_ = ReadFailureText(path, file);
+      code = kLoadFileError;
+    }
     if (code != kLoadOk) return code;
 
     // Record k + 1 holds line k; the records move into name order.
@@ -448,13 +515,17 @@ class Loader {
   }
 
   void ReadNeverCalled() {
-    TUTF8Stream file(SiblingFile(m_.settings.FDateiPfad, "nev"), 0);
-    if (file.IOResult != 0) return;
+    const std::string path = SiblingFile(m_.settings.FDateiPfad, "nev");
+    LineFileReader file(path, std::size_t{1} << 16, kResultFileLimits);
+    if (file.Error() == ENOENT) return;
+    if (file.Error() != 0) {
+      n_.Message(ReadFailureText(path, file).substr(1) + ": the never-called methods are not shown");
+      return;
+    }
     n_.Progress("Preparing tables ...");
-    std::string line;
-    while (!file.Eof() && static_cast<int>(m_.records.size()) <= kMaxMethodRecords) {
-      file.ReadLn(line);
-      if (line.empty() || file.IOResult != 0) break;
+    std::string_view line;
+    while (static_cast<int>(m_.records.size()) <= kMaxMethodRecords && file.Next(line)) {
+      if (line.empty()) break;
       FieldCursor cursor(line, ';');
       TMessDaten r;
       r.kind = RecordKind::neverCalled;
@@ -466,6 +537,8 @@ class Loader {
       m_.records.push_back(std::move(r));
       ++m_.emptyrows;
     }
+    if (file.Error() != 0)
+      n_.Message(ReadFailureText(path, file).substr(1) + ": the never-called methods after it are not shown");
     if (m_.emptyrows == 0) return;
     n_.Progress("Sorting ...");
     SortByName(m_.N + 1, m_.N + m_.emptyrows);
@@ -514,6 +587,8 @@ class Loader {
   bool firstLoad_;
   bool backwards_;
   std::string tx2_, tx3_;
+  std::size_t headerLine_ = 0;  // line of the loaded run in .tx2
+  std::string failure_;         // the status text of a file or line that failed
   std::vector<int32_t> fileOrder_;  // record numbers of the method lines in file order
   // The last line of the wait pseudo-method: with two, the later one counts.
   int lastWaitLine_ = -1;

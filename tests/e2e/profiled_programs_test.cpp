@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <clocale>
+#include <cstdlib>
+
 #include "tests/e2e/pascal_program.h"
 
 namespace kv {
@@ -67,24 +72,129 @@ TEST_F(Profiled, EightThreadsCountEveryCall) {
   EXPECT_EQ(lines[3].Callees(), (Calls{{2, 40000}}));
 }
 
-TEST_F(Profiled, ThirtyThirdThreadStopsWithItsMessage) {
-  ASSERT_TRUE(Build("TooManyThreads"));
-  InstallLibraries();
-  WriteControlFiles("", ListLines("TooManyThreads", {{2, "Hold"}}));
-  const RunResult run = Run();
-  EXPECT_EQ(run.exitCode, 70);
-  EXPECT_EQ(run.err, "Zantrovel: Too many threads (Max. is 32)\n");
-  EXPECT_EQ(run.out, "");
+// The tables' limits never stop the program: its output and exit code are
+// those of the plain build, and the results hold the measured part with what
+// went unmeasured.
+class Limits : public PascalProgram {
+ protected:
+  RunResult PlainRun(const std::string& name) {
+    CopySource(name);
+    EXPECT_TRUE(Compile("")) << Read("fpc.log");
+    return Run(60);
+  }
+  void ProfiledBuild() {
+    ASSERT_TRUE(Compile("-dPROFILE")) << Read("fpc.log");
+    InstallLibraries();
+  }
+  std::string UnmeasuredHeaderText() {
+    const std::string header = Read(name_ + ".tx2");
+    const std::size_t comment = header.find(";;");
+    return comment == std::string::npos ? header : header.substr(comment + 2);
+  }
+};
+
+TEST_F(Limits, FortyThreadsAndRecursionTwentyThousandDeepRunToTheirEnd) {
+  struct Case {
+    const char* program;
+    const char* routine;
+    const char* output;
+    const char* said;
+    long long calls;
+  };
+  const Case cases[] = {
+      {"TooManyThreads", "Hold", "total 240\n", "9 threads beyond the 32 slots ran unmeasured (9 calls)", 31},
+      {"Deep", "Dive", "depth 20000\n", "4002 calls nested deeper than 15999 were counted, not timed", 20001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    SetUp();
+    const RunResult plain = PlainRun(c.program);
+    ASSERT_EQ(plain.out, c.output);
+    ProfiledBuild();
+    WriteControlFiles("PROFDATE=100\r\n", ListLines(c.program, {{2, c.routine}}));
+    const RunResult run = Run(60);
+    EXPECT_EQ(run.exitCode, plain.exitCode);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, "Zantrovel: " + std::string(c.said) + "\n");
+    EXPECT_EQ(UnmeasuredHeaderText(), std::string(c.said) + "\r\n");
+    auto lines = Results();
+    EXPECT_EQ(lines[2].Calls(), c.calls);
+  }
 }
 
-TEST_F(Profiled, SixteenThousandDeepRecursionStopsWithItsMessage) {
-  ASSERT_TRUE(Build("Deep"));
+// Under an address-space limit the program is never aborted by the runtime:
+// from a limit that leaves room to measure down to one under which the
+// runtime cannot even be loaded, every run gives the plain output and exit
+// code, measured or unmeasured with a message.
+TEST_F(Limits, AnAddressSpaceLimitNeverAbortsTheProgram) {
+  const RunResult plain = PlainRun("Calls");
+  ASSERT_EQ(plain.exitCode, 0);
+  ProfiledBuild();
+  WriteControlFiles("PROFDATE=100\r\n", ListLines("Calls", {{2, "TCounter.Add"}}));
+  auto runLimited = [&](long kilobytes) {
+    const std::string command = "cd " + dir_.string() + " && ulimit -v " + std::to_string(kilobytes) +
+                                " && ./Calls > run.out 2> run.err";
+    const int status = std::system(command.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = Read("run.out");
+    r.err = Read("run.err");
+    return r;
+  };
+  auto cannotLoad = [](const RunResult& r) { return r.err.find("Zantrovel: cannot load") != std::string::npos; };
+  // The limit under which the runtime cannot be loaded, by bisection; then
+  // fine steps over the band above it, where loading works and memory runs out.
+  long loads = 1L << 20, fails = 4096;
+  ASSERT_FALSE(cannotLoad(runLimited(loads)));
+  ASSERT_TRUE(cannotLoad(runLimited(fails)));
+  while (loads - fails > 1024) {
+    const long middle = (loads + fails) / 2;
+    (cannotLoad(runLimited(middle)) ? fails : loads) = middle;
+  }
+  bool sawUnmeasured = false, sawMeasured = false;
+  for (long limit = fails + 40 * 1024; limit >= fails; limit -= 2048) {
+    SCOPED_TRACE(limit);
+    const RunResult r = runLimited(limit);
+    ASSERT_EQ(r.exitCode, plain.exitCode) << r.err;
+    ASSERT_EQ(r.out, plain.out) << r.err;
+    sawUnmeasured = sawUnmeasured || r.err.find("the program runs on unmeasured") != std::string::npos;
+    sawMeasured = sawMeasured || r.err.empty();
+  }
+  EXPECT_TRUE(sawUnmeasured);
+  EXPECT_TRUE(sawMeasured);
+}
+
+// A program that sets its locale from the environment (cwstring) under a
+// locale with a decimal comma: the result files keep their points and load.
+TEST_F(Profiled, ResultsOfAProgramUnderAGermanLocaleLoad) {
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the locale de_DE.UTF-8 is missing: scripts/setup.sh generates it";
+  std::setlocale(LC_ALL, "C");
+  ASSERT_TRUE(Build("Locale"));
   InstallLibraries();
-  WriteControlFiles("", ListLines("Deep", {{2, "Dive"}}));
-  const RunResult run = Run();
-  EXPECT_EQ(run.exitCode, 70);
-  EXPECT_EQ(run.err, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n");
-  EXPECT_EQ(run.out, "");
+  WriteControlFiles("PROFDATE=100\r\n", ListLines("Locale", {{2, "Small"}, {3, "Large"}}));
+  const char* saved = std::getenv("LC_ALL");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const RunResult run = Run(60);
+  const std::string report = "cd " + dir_.string() + " && " + KV_CLI_PATH + " report Locale.txt > report.out 2>&1";
+  const int reportStatus = std::system(report.c_str());
+  if (saved != nullptr)
+    ::setenv("LC_ALL", savedValue.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto lines = Results();
+  ASSERT_EQ(lines.size(), 2u) << Read("Locale.txt");
+  for (int n : {2, 3}) {
+    for (std::size_t field : {4u, 14u}) {
+      const std::string& share = lines[n].fields.at(field);
+      EXPECT_EQ(share.find(','), std::string::npos) << share;
+      EXPECT_NE(share.find('.'), std::string::npos) << share;
+    }
+  }
+  EXPECT_EQ(reportStatus, 0) << Read("report.out");
+  EXPECT_NE(Read("report.out").find("Locale"), std::string::npos) << Read("report.out");
 }
 
 TEST_F(Profiled, ActivationByApiCalls) {
@@ -132,6 +242,48 @@ TEST_F(Profiled, PostMortemTraceOfAnException) {
             "\r\n"
             "\r\n");
   EXPECT_FALSE(Exists("PostMortem.txt"));
+}
+
+// Only exceptions that are not handled: one the program catches lets it run
+// to its end with a .pmr of only the byte order mark; one nobody catches
+// gives the stack of its raise with the exception's class.
+TEST_F(Profiled, PostMortemOfUnhandledExceptionsOnly) {
+  ASSERT_TRUE(Build("Caught"));
+  InstallLibraries();
+  const std::string list = ListLines("Caught", {{1, "Convert"}, {2, "Work"}, {3, "Finish"}});
+  WriteControlFiles("PMR=1\r\nPMRUNHANDLED=1\r\nTHREADS=1\r\n", list);
+  const RunResult caught = Run();
+  EXPECT_EQ(caught.exitCode, 0) << caught.err;
+  EXPECT_EQ(caught.out, "caught\n12\n5\nend\n");
+  EXPECT_EQ(caught.err, "");
+  EXPECT_EQ(Read("Caught.pmr"), "\xEF\xBB\xBF");
+
+  const RunResult unhandled = Run(30, "z");
+  EXPECT_EQ(unhandled.exitCode, 70);
+  EXPECT_EQ(unhandled.out, "caught\n12\n");
+  const std::string text = "EConvertError: \"z5\" is an invalid integer";
+  EXPECT_EQ(unhandled.err, "Zantrovel: Stopping because of EXCEPTION " + text + " See " +
+                               (dir_ / "Caught").string() + ".pmr\n");
+  EXPECT_EQ(Read("Caught.pmr"),
+            "\xEF\xBB\xBFPost Mortem Review\r\n"
+            "\r\n"
+            " Call stack :\r\n"
+            "   Caught-Finish\r\n"
+            "   Caught-Convert\r\n"
+            "\r\n"
+            " Exception " + text + " in :\r\n"
+            "   Caught-Convert\r\n"
+            "\r\n"
+            "\r\n");
+
+  // By default the first exception stops the program, caught or not.
+  WriteRunOptions("PMR=1\r\nTHREADS=1\r\n");
+  const RunResult byDefault = Run();
+  EXPECT_EQ(byDefault.exitCode, 70);
+  EXPECT_EQ(byDefault.out, "");
+  EXPECT_NE(Read("Caught.pmr").find(" Exception \"x\" is an invalid integer in :\r\n   Caught-Convert\r\n"),
+            std::string::npos)
+      << Read("Caught.pmr");
 }
 
 TEST_F(Profiled, MissingLibraryRunsUnmeasured) {

@@ -1,6 +1,7 @@
 // What a profiled program wrote before the runtime ended it reaches its file:
 // every road that ends the process, with stdout and stderr redirected to
-// files, where the program's console output sits in buffers.
+// files, where the program's console output sits in buffers. (The tables'
+// limits end nothing: their roads end normally, with the runtime's message.)
 #include <gtest/gtest.h>
 
 #include "tests/e2e/pascal_program.h"
@@ -20,8 +21,8 @@ struct Road {
 
 const Road kRoads[] = {
     {"none", "PROFDATE=100\r\n", 0, nullptr},
-    {"threads", "PROFDATE=100\r\n", 70, "Zantrovel: Too many threads (Max. is 32)\n"},
-    {"deep", "PROFDATE=100\r\n", 70, "Zantrovel: Stack overflow (Max. stackdepth is 16000)\n"},
+    {"threads", "PROFDATE=100\r\n", 0, "Zantrovel: 9 threads beyond the 32 slots ran unmeasured (9 calls)\n"},
+    {"deep", "PROFDATE=100\r\n", 0, "Zantrovel: 2 calls nested deeper than 15999 were counted, not timed\n"},
     {"raise", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Boom See "},
     {"range", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION Range check error See "},
     {"terminate", "PMR=1\r\n", 70, "Zantrovel: Stopping because of EXCEPTION See "},
@@ -58,8 +59,7 @@ TEST_F(StoppedOutput, ConsoleLinesWrittenBeforeTheStopAreKept) {
     } else {
       EXPECT_NE(("\n" + run.err).find("\n" + std::string(road.message)), std::string::npos) << run.err;
     }
-    // Each thread has its own console files: the 33rd thread wrote its line
-    // just before it was stopped.
+    // Each thread has its own console files, also one that ran unmeasured.
     if (name == "threads") {
       EXPECT_TRUE(HasLine(run.out, "worker")) << run.out;
     }

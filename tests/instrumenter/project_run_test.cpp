@@ -144,6 +144,7 @@ TEST_F(ProjectRunTest, PostMortemRunReplacesProfilingAndCleaningGivesEverythingB
   EXPECT_FALSE(fs::exists(P("Brevantu.pas")));
 
   options_.threads = true;
+  options_.unhandledOnly = true;
   options_.instrument.traceLines = true;
   const ProjectRunOutcome outcome = Run(RunMode::PostMortem);
   EXPECT_TRUE(outcome.success);
@@ -162,7 +163,7 @@ TEST_F(ProjectRunTest, PostMortemRunReplacesProfilingAndCleaningGivesEverythingB
   EXPECT_NE(Contents(P("Main.dpr")).find("{$ELSE}{},Brevantu, Mevlor;{$ENDIF}"), std::string::npos);
   EXPECT_EQ(Contents(P("Brevantu.pas")), "// Brevantu.pas\n");
   const std::string ini = Contents(P("profile.ini"));
-  for (const char* key : {"PMR=1", "THREADS=1", "INHERITED=0", "PROFDATE="}) {
+  for (const char* key : {"PMR=1", "PMRUNHANDLED=1", "THREADS=1", "INHERITED=0", "PROFDATE="}) {
     EXPECT_NE(ini.find(std::string(key)), std::string::npos) << key << "\n" << ini;
   }
 

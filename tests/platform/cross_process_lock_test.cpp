@@ -49,6 +49,23 @@ TEST_F(CrossProcessLockTest, SecondHolderWaitsAndGoesOnAfterTheTimeout) {
   EXPECT_FALSE(again.Busy());
 }
 
+// Readers share the lock; a writer waits for them, and they for a writer.
+TEST_F(CrossProcessLockTest, ReadersShareAndWritersExclude) {
+  ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  {
+    const CrossProcessLock reader(50, LockUse::Reading);
+    const CrossProcessLock otherReader(50, LockUse::Reading);
+    EXPECT_TRUE(reader.Held());
+    EXPECT_TRUE(otherReader.Held());
+    const CrossProcessLock writer(50);
+    EXPECT_TRUE(writer.Busy());
+  }
+  const CrossProcessLock writer(50);
+  EXPECT_TRUE(writer.Held());
+  const CrossProcessLock reader(50, LockUse::Reading);
+  EXPECT_TRUE(reader.Busy());
+}
+
 TEST_F(CrossProcessLockTest, FallbackDirectoryMustBePrivate) {
   ::unsetenv("XDG_RUNTIME_DIR");
   ::setenv("TMPDIR", dir_.c_str(), 1);

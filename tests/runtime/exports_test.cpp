@@ -25,6 +25,7 @@ TEST(Exports, OnlyTheDocumentedFunctionsAreVisible) {
   const std::set<std::string> runtime = {
       "ContinueCounting",       "GetMHZ",
       "PomoEnter",              "PomoExceStr",
+      "PomoExceRaised",
       "PomoExit",               "ProfActivate",
       "ProfAppendResults",      "ProfCloseCalcQPCTime",
       "ProfDeActivate",         "ProfEnter",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <thread>
 
 #include "runtime/result_writer.h"
 #include "tests/runtime/files_fixture.h"
@@ -350,6 +352,71 @@ TEST_F(ResultFileErrors, UnwritableFileSkipsTheRestAndTheProgramGoesOn) {
   Exit(2);
   ProfAppendResults(false);
   EXPECT_EQ(Get("prog.txt"), "+2;U;---;A;0.00;1;0;0;0;0;0;0;0;0;0.00;2;0;0;\r\n");
+}
+
+TEST_F(ResultFileErrors, UnwritableNeverCalledListKeepsTheRun) {
+  WriteIni("CALLGRAPH=0\r\n");
+  WriteList("2,U-A;a;1\r\n");
+  Start();
+  std::filesystem::remove(dir_ / "prog.nev");
+  std::filesystem::create_directory(dir_ / "prog.nev");
+  Enter(2);
+  Exit(2);
+  ::testing::internal::CaptureStderr();
+  ProfAppendResults(true);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Zantrovel: ERROR writing to result file [" + (dir_ / "prog.nev").string() + "]\n");
+  EXPECT_EQ(Get("prog.tx2"), "1;0;MINMAXOFF;CALLGROFF;;\r\n");
+  EXPECT_EQ(Get("prog.txt"), "+1;U;---;A;0.00;1;0;0;0;0;0;0;0;0;0.00;2;0;0;\r\n");
+}
+
+// What the tables could not hold is said in the header's comment of its run
+// and once on stderr; the program goes on.
+TEST_F(ResultFiles, UnmeasuredThreadsAndCallsAreNamedInTheHeader) {
+  WriteIni("CALLGRAPH=0\r\n");
+  WriteList("2,U-A;a;1\r\n3,U-B;a;2\r\n");
+  Start();
+  ProfSetCommentA("nightly");
+  Enter(2);
+  for (int i = 1; i < kSlotCount; ++i) std::thread([] { Enter(3); }).join();
+  std::thread([] {
+    Enter(3);
+    Exit(3);
+  }).join();
+  for (int i = 1; i < kMaxDepth; ++i) Enter(3);
+  Enter(3);
+  Exit(3);
+  ::testing::internal::CaptureStderr();
+  ProfAppendResults(false);
+  Enter(3);
+  Exit(3);
+  ProfAppendResults(false);
+  const std::string said =
+      "1 thread beyond the 32 slots ran unmeasured (1 call), 1 call nested deeper than 15999 was "
+      "counted, not timed";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zantrovel: " + said + "\n");
+  EXPECT_EQ(Get("prog.tx2"), "1;0;MINMAXOFF;CALLGROFF;;nightly - " + said + "\r\n" +
+                                 "2;0;MINMAXOFF;CALLGROFF;;nightly\r\n");
+}
+
+// The program may set a locale with a decimal comma; the files keep the point.
+TEST_F(ResultFiles, NumbersIgnoreTheProgramsLocale) {
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  ASSERT_NE(german, nullptr) << "the locale de_DE.UTF-8 is missing (scripts/setup.sh generates it)";
+  WriteIni("CALLGRAPH=0\r\n");
+  WriteList("2,U-A;a;1\r\n3,U-B;a;2\r\n");
+  Start();
+  Enter(2);
+  Work(1000);
+  Enter(3);
+  Work(3);
+  Exit(3);
+  Exit(2);
+  ProfAppendResults(false);
+  std::setlocale(LC_ALL, "C");
+  const std::string txt = Get("prog.txt");
+  EXPECT_NE(txt.find("U;---;A;99.70;1;"), std::string::npos) << txt;
+  EXPECT_NE(txt.find("U;---;B;0.30;1;"), std::string::npos) << txt;
 }
 
 TEST_F(ResultFileErrors, MinimaWithoutACountedExitAreWrittenAsZero) {

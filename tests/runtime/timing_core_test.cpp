@@ -362,24 +362,50 @@ TEST_F(TimingCore, ThreadsCountExactlyUnderContention) {
   EXPECT_EQ(edgeCalls, 16000);
 }
 
-using TimingCoreDeath = CoreTest;
-
-TEST_F(TimingCoreDeath, ThirtyThirdThreadStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        Enter(2);
-        for (int i = 0; i < 32; ++i) std::thread([] { Enter(3); }).join();
-      },
-      ::testing::ExitedWithCode(70), "^Zantrovel: Too many threads \\(Max\\. is 32\\)\n$");
+// The program is never stopped for the tables' size: a thread that finds
+// every slot taken runs unmeasured, and is counted with its calls.
+TEST_F(TimingCore, ThreadsBeyondTheSlotsRunUnmeasured) {
+  Enter(2);
+  // Each of these threads ends with its call open: its slot stays taken.
+  for (int i = 1; i < kSlotCount; ++i) std::thread([] { Enter(3); }).join();
+  for (int i = 0; i < 2; ++i) {
+    std::thread([] {
+      Enter(3);
+      Enter(4);
+      Exit(4);
+      Exit(3);
+    }).join();
+  }
+  Exit(2);
+  EXPECT_EQ(R(2).Calls, 1);
+  EXPECT_EQ(R(3).Calls, kSlotCount - 1);
+  EXPECT_EQ(R(4).Calls, 0);
+  EXPECT_EQ(gTiming.UnmeasuredThreads, 2);
+  EXPECT_EQ(gTiming.UnmeasuredThreadCalls, 4);
+  EXPECT_EQ(gTiming.UntimedCalls, 0);
 }
 
-TEST_F(TimingCoreDeath, SixteenThousandFramesStopTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Calls nested deeper than the frame table are counted; their time stays
+// with the deepest frame, and the exits find their frames again.
+TEST_F(TimingCore, CallsBeyondTheFrameTableAreCountedNotTimed) {
   for (int i = 0; i < kMaxDepth; ++i) Enter(2);
   EXPECT_EQ(gSlots[0].Depth, kMaxDepth);
-  EXPECT_EXIT(Enter(2), ::testing::ExitedWithCode(70),
-              "^Zantrovel: Stack overflow \\(Max\\. stackdepth is 16000\\)\n$");
+  Work(5);
+  Enter(3);
+  Enter(3);
+  Work(7);
+  Exit(3);
+  Exit(3);
+  EXPECT_EQ(gSlots[0].Depth, kMaxDepth);
+  Work(1);
+  for (int i = 0; i < kMaxDepth; ++i) Exit(2);
+  EXPECT_EQ(gSlots[0].Depth, 0);
+  EXPECT_EQ(R(3).Calls, 2);
+  EXPECT_EQ(R(3).Net, 0);
+  EXPECT_EQ(R(2).Calls, kMaxDepth);
+  EXPECT_EQ(R(2).Net, 13);
+  EXPECT_EQ(gTiming.UntimedCalls, 2);
+  EXPECT_EQ(gTiming.UnmeasuredThreads, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <random>
 
 #include "viewer/field_cursor.h"
@@ -13,6 +16,7 @@ namespace {
 using testing::DataFile;
 using testing::LoadFirst;
 using testing::Names;
+using testing::PrepareModel;
 using testing::RecordingNotifier;
 
 const std::string kHeader = "1;1000;MINMAXON;CALLGRON;;\r\n";
@@ -104,12 +108,112 @@ TEST_F(LoaderCodesTest, PanelTextsOfFailures) {
   PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
   PutFile(PathOf("prog.txt"), "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;-3;0;0;\r\n");
   EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
-  EXPECT_EQ(model.statusText, " Error at file access");
+  EXPECT_EQ(model.statusText, " Error in prog.txt, line 1, field 16: negative routine number");
   EXPECT_EQ(notifier.messages.back(), "Negative procedure number");
 
   PutFile(PathOf("prog.tx2"), "1;1000;MINMAX;CALLGRON;;\r\n");
   EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOldVersion);
   EXPECT_EQ(model.statusText, " Error, result file from version < 13.0");
+}
+
+// A failed load names the file, the line and the field at fault.
+TEST_F(LoaderCodesTest, FailuresNameFileLineAndField) {
+  struct Case {
+    const char* what;
+    std::string tx2, txt, status;
+  };
+  const std::string second = "1;U;C;N;50.00;2;10;20;30;40;50;60;70;80;50.00;8;0;0;\r\n";
+  const Case cases[] = {
+      {"calls", kHeader, kGood + "1;U;C;N;50.00;x;10;20;30;40;50;60;70;80;50.00;8;0;0;\r\n",
+       " Error in prog.txt, line 2, field 6: not a call count or no ';' after it"},
+      {"a time", kHeader, "1;U;C;M;50.00;2;10;20;30;4x0;50;60;70;80;50.00;7;0;0;\r\n",
+       " Error in prog.txt, line 1, field 10: not a time or no ';' after it"},
+      {"percentage", kHeader, kGood + second + "1;U;C;O;5,00;2;10;20;30;40;50;60;70;80;50.00;9;0;0;\r\n",
+       " Error in prog.txt, line 3, field 5: not a percentage or no ';' after it"},
+      {"caller list", kHeader, "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;2;1;1;1;\r\n",
+       " Error in prog.txt, line 1, field 21: not a well-formed caller or callee list (a count of at "
+       "most 16, then three numbers per entry)"},
+      {"too few fields", kHeader, "1;U;C;M;50.00;2;10;20;30;40;50;60;70;80\r\n",
+       " Error in prog.txt, line 1: fewer than 15 fields"},
+      {"run field", kHeader, "x;U;C;M;50.00;2;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n",
+       " Error in prog.txt, line 1, field 1: not a run number"},
+      {"header run", kHeader + "two;1000;MINMAXON;CALLGRON;;\r\n", kGood,
+       " Error in prog.tx2, line 2, field 1: not a run number"},
+      {"clock rate", "1;fast;MINMAXON;CALLGRON;;\r\n", kGood,
+       " Error in prog.tx2, line 1, field 2: not a clock rate in MHz"},
+      {"no .txt", kHeader, "", " Error, file prog.txt is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    PutFile(PathOf("prog.tx2"), c.tx2);
+    if (!c.txt.empty()) PutFile(PathOf("prog.txt"), c.txt);
+    PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+    RunModel model;
+    RecordingNotifier notifier;
+    int run = c.what == std::string("header run") ? 2 : 1;
+    PrepareModel(model, PathOf("prog.txt"));
+    EXPECT_EQ(LoadRun(model, notifier, run, false, true, false), kLoadFileError);
+    EXPECT_EQ(model.statusText, c.status);
+  }
+}
+
+// Only regular files are read (a FIFO would block the load, a device never
+// ends), and no line may be longer than the format can hold.
+TEST_F(LoaderCodesTest, OnlyRegularFilesAndBoundedLines) {
+  const std::string longLine = "1;" + std::string((std::size_t{1} << 20) + 1, 'U') + ";C;M;50.00;2;1;1;1;1;1;1;1;1;50.00;7;0;0;\r\n";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(const std::string&)> make;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"FIFO as .txt", "prog.txt", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       " Error, prog.txt is not a regular file"},
+      {"FIFO as .tx2", "prog.tx2", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       " Error, prog.tx2 is not a regular file"},
+      {"/dev/zero as .txt", "prog.txt",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       " Error, prog.txt is not a regular file"},
+      {"/dev/zero as .tx2", "prog.tx2",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       " Error, prog.tx2 is not a regular file"},
+      {"line beyond a megabyte", "prog.txt",
+       [&](const std::string& p) { PutFile(p, kGood + longLine); },
+       " Error in prog.txt, line 2: longer than 1048576 bytes"},
+      {"header line beyond a megabyte", "prog.tx2",
+       [&](const std::string& p) { PutFile(p, kHeader + "2;1000;MINMAXON;CALLGRON;;" + std::string(1 << 20, 'c')); },
+       " Error in prog.tx2, line 2: longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (const char* name : {"prog.tx2", "prog.txt"}) {
+      if (std::string(name) == c.file) continue;
+      PutFile(PathOf(name), name == std::string("prog.tx2") ? kHeader : kGood);
+    }
+    PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+    c.make(PathOf(c.file));
+    RunModel model;
+    RecordingNotifier notifier;
+    EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadFileError);
+    EXPECT_EQ(model.statusText, c.status);
+  }
+  // A .nev that cannot be read costs only the never-called rows.
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  PutFile(PathOf("prog.tx2"), kHeader);
+  PutFile(PathOf("prog.txt"), kGood);
+  PutFile(PathOf("prog.tx3"), "7,u.pas;1\r\n");
+  ASSERT_EQ(::mkfifo(PathOf("prog.nev").c_str(), 0600), 0);
+  RunModel model;
+  RecordingNotifier notifier;
+  EXPECT_EQ(LoadFirst(model, notifier, PathOf("prog.txt")), kLoadOk);
+  EXPECT_EQ(model.emptyrows, 0);
+  EXPECT_EQ(notifier.messages.back(), "Error, prog.nev is not a regular file: the never-called methods are not shown");
 }
 
 TEST_F(LoaderCodesTest, MoreMethodsThanRecordsIsAnError) {

@@ -1,6 +1,7 @@
 #include "cli/report_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -142,6 +143,12 @@ TEST_F(ReportCommandTest, ErrorsBecomeMessagesAndExitCodes) {
   PutFile(PathOf("old.tx3"), "1,u.pas;1\r\n");
   PutFile(PathOf("lone.txt"), "");
   PutFile(PathOf("bad.hst"), "a,b\r\n");
+  ASSERT_EQ(::mkfifo(PathOf("fifo.txt").c_str(), 0600), 0);
+  PutFile(PathOf("fifo.tx2"), "1;1000;MINMAXON;CALLGRON;;\r\n");
+  PutFile(PathOf("fifo.tx3"), "1,u.pas;1\r\n");
+  PutFile(PathOf("calls.txt"), "1;U;C;M;50.00;two;10;20;30;40;50;60;70;80;50.00;7;0;0;\r\n");
+  PutFile(PathOf("calls.tx2"), "1;1000;MINMAXON;CALLGRON;;\r\n");
+  PutFile(PathOf("calls.tx3"), "1,u.pas;1\r\n");
   const Case cases[] = {
       {{}, kReportUsage, "name the result file"},
       {{Data("demo/prog.txt"), "--bogus", "1"}, kReportUsage, "unknown option --bogus"},
@@ -156,6 +163,9 @@ TEST_F(ReportCommandTest, ErrorsBecomeMessagesAndExitCodes) {
       {{PathOf("none.txt")}, kReportLoadFailed, "no such result file"},
       {{PathOf("lone.txt")}, kReportLoadFailed, "cannot read"},
       {{PathOf("old.txt")}, kReportLoadFailed, "Error, result file from version < 13.0"},
+      {{PathOf("fifo.txt")}, kReportLoadFailed, "fifo.txt: Error, fifo.txt is not a regular file\n"},
+      {{PathOf("calls.txt")}, kReportLoadFailed,
+       "calls.txt: Error in calls.txt, line 1, field 6: not a call count or no ';' after it\n"},
       {{Data("demo/prog.txt"), "--history", PathOf("bad.hst")}, kReportLoadFailed,
        "Error in History File"},
       {{Data("demo/prog.txt"), "--csv", PathOf("no/dir/x.csv")}, kReportWriteFailed,

@@ -4,7 +4,7 @@
 program Stopped;
 
 { Writes to every console file and to C stdio, then takes the road named by
-  its parameter: a normal end, a fatal stop of the runtime, or in post-mortem
+  its parameter: a normal end (also beyond the runtime's tables), or in post-mortem
   mode an exception (also from a run-time error), std::terminate or a fatal
   signal. }
 uses {$IFDEF UNIX} cthreads, {$ENDIF} Classes, SysUtils, dynlibs{$IFNDEF PROFILE};{$ELSE}{},Mevlor;{$ENDIF}
@@ -84,7 +84,7 @@ begin
   CPrintf('printf %s'#10, PAnsiChar(AnsiString(Road)));
   if Road = 'threads' then
   begin
-    { The main thread holds slot 0; the 33rd thread is stopped. }
+    { The main thread holds slot 0; from the 33rd on threads run unmeasured. }
     for I := 1 to 40 do
       TWorker.Create(False);
     Sleep(6000);

@@ -6,31 +6,50 @@ program TooManyThreads;
 uses {$IFDEF UNIX} cthreads, {$ENDIF} Classes, SysUtils{$IFNDEF PROFILE};{$ELSE}{},Mevlor;{$ENDIF}
 {$IFDEF PROFILE} { Do NOT Delete Mevlor(VCL) or Mevlorc(CLX) or Mevlorf(FMX) !!! } {$ENDIF}
 
+const
+  WorkerCount = 40;
+
 type
   TWorker = class(TThread)
   protected
     procedure Execute; override;
+  public
+    Result: Integer;
   end;
 
-procedure Hold;
+var
+  Entered: LongInt = 0;
+
+{ Every worker stays inside until all are in: the main thread holds slot 0,
+  31 workers fill the rest, 9 find every slot taken. }
+function Hold(N: Integer): Integer;
 begin
 {$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(NIL,2 or $00640000); {$ENDIF}
-  Sleep(5000);
+  InterLockedIncrement(Entered);
+  while Entered < WorkerCount do
+    Sleep(5);
+  Result := N * 2;
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(2); end; {$ENDIF}
 end;
 
 procedure TWorker.Execute;
 begin
-  Hold;
+  Result := Hold(3);
 end;
 
 var
-  I: Integer;
+  Workers: array[1..WorkerCount] of TWorker;
+  I, Total: Integer;
 begin
-  { The main thread holds slot 0; 31 workers fill the rest, the next one is
-    the 33rd thread. }
-  for I := 1 to 40 do
-    TWorker.Create(False);
-  Sleep(6000);
-  WriteLn('not stopped');
+  for I := 1 to WorkerCount do
+    Workers[I] := TWorker.Create(False);
+  Total := 0;
+  for I := 1 to WorkerCount do
+  begin
+    Workers[I].WaitFor;
+    Inc(Total, Workers[I].Result);
+    Workers[I].Free;
+  end;
+  WriteLn('total ', Total);
+  ExitCode := 3;
 end.
