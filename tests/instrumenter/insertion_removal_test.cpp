@@ -40,6 +40,7 @@ std::vector<std::string> InsertedLines() {
         lines.push_back(EntryProbe(p, 65499, StampText(0), false, assembler));
         lines.push_back(ExitProbe(p, 17, assembler));
       }
+      lines.push_back(AssemblerExitAfterInstruction(ExitProbe(p, 17, true)));
       for (std::string_view message : {"", "U-TForm1.Go - Start", "U-It's (here)"}) {
         lines.push_back(PostMortemEntryProbe(p, 5, message));
         lines.push_back(PostMortemExitProbe(p, 5, message));
