@@ -77,8 +77,12 @@ TEST(InsertionShapes, PiecesInAUsersLineAreCutOutExactly) {
        "  if Go then Application.Run else Halt;"},
       {"requires" + std::string(kRequiresInline) + " rtl, vcl;", "requires rtl, vcl;"},
       {"uses{$IFDEF PROFILE} Mevlorc,{$ENDIF} Classes,", "uses Classes,"},
-      // Inside a literal it is the user's text.
+      // Inside a literal or a comment it is the user's text.
       {"S := '" + ExitProbe("Mevlor", 3, false) + "';", "S := '" + ExitProbe("Mevlor", 3, false) + "';"},
+      {"x := 1; // as in " + ExitProbe("Mevlor", 3, false), "x := 1; // as in " + ExitProbe("Mevlor", 3, false)},
+      {"x := 1; (* as in " + ExitProbe("Mevlor", 3, false) + " *)",
+       "x := 1; (* as in " + ExitProbe("Mevlor", 3, false) + " *)"},
+      {"x := 1; { a } " + ExitProbe("Mevlor", 3, false) + "end;", "x := 1; { a } end;"},
   };
   for (const auto& c : cases) {
     std::string line = c.instrumented;
