@@ -170,7 +170,7 @@ class FileInstrumenter {
   // entry probe after the keyword.
   void WriteWithEntryProbe(const Line& line, std::size_t keywordEnd, const std::string& entryProbe);
   void WriteFinalEnd(const Line& finalLine, std::size_t endPos, const std::string* exitProbe,
-                     bool substitutions);
+                     bool substitutions, bool assembler = false);
 
   // --- initialization and finalization (section_passes.cpp)
   enum class FirstLineClass { F, S, E, Z, B1, B2, K, M, EndOfFile };

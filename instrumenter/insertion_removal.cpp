@@ -61,13 +61,25 @@ std::size_t MatchFrom(std::string_view shape, std::string_view text, std::size_t
   return tryRest(0);
 }
 
-// Whether `pos` lies outside the string literals of `line`.
-bool OutsideLiteral(std::string_view line, std::size_t pos) {
-  bool inString = false;
+// Whether `pos` lies in the code of `line`: outside its string literals and
+// comments (our insertions never stand in either).
+bool InCode(std::string_view line, std::size_t pos) {
   for (std::size_t i = 0; i < pos; ++i) {
-    if (line[i] == '\'') inString = !inString;
+    std::size_t close = i;
+    if (line[i] == '\'') {
+      close = line.find('\'', i + 1);
+    } else if (line.substr(i, 2) == "//") {
+      return false;
+    } else if (line[i] == '{') {
+      close = line.find('}', i);
+    } else if (line.substr(i, 2) == "(*") {
+      close = line.find("*)", i + 2);
+      if (close != npos) ++close;
+    }
+    if (close == npos || close >= pos) return false;
+    i = close;
   }
-  return !inString;
+  return true;
 }
 
 bool IsBlankText(std::string_view text) {
@@ -97,7 +109,7 @@ bool CutInsertedPieces(std::string& line) {
   bool cut = false;
   for (std::size_t p = line.find(kProfileMark); p != npos; p = line.find(kProfileMark, p)) {
     std::size_t n = npos;
-    if (OutsideLiteral(line, p)) {
+    if (InCode(line, p)) {
       for (std::string_view shape : kInsertedPieceShapes) {
         n = MatchShape(shape, line, p);
         if (n != npos) break;
@@ -116,7 +128,7 @@ bool CutInsertedPieces(std::string& line) {
 bool RepairUsesEdit(std::string& line) {
   for (std::size_t p = line.find(kNotProfileMark); p != npos; p = line.find(kNotProfileMark, p + 1)) {
     const std::size_t n = MatchShape(kUsesEditShape, line, p);
-    if (n == npos || !OutsideLiteral(line, p)) continue;
+    if (n == npos || !InCode(line, p)) continue;
     line.replace(p, n, ";");
     return true;
   }
@@ -159,7 +171,7 @@ bool UndoSubstitution(std::string_view profiled, std::string_view edited, std::s
 bool LooksLikeInsertion(std::string_view line) {
   auto holdsMark = [&](std::string_view mark) {
     for (std::size_t p = line.find(mark); p != npos; p = line.find(mark, p + 1)) {
-      if (OutsideLiteral(line, p)) return true;
+      if (InCode(line, p)) return true;
     }
     return false;
   };

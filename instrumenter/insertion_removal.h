@@ -24,7 +24,8 @@ std::size_t MatchShape(std::string_view shape, std::string_view text, std::size_
 bool IsInsertedLine(std::string_view line);
 // Cuts the pieces an instrumentation put into a line of the user (probes
 // beside the user's statements, a wrapped call, a requires or uses entry).
-// Pieces inside string literals are left alone. Returns whether it cut any.
+// Pieces inside string literals or comments are left alone. Returns whether
+// it cut any.
 bool CutInsertedPieces(std::string& line);
 // Gives a uses clause edited by an instrumentation its ";" back.
 bool RepairUsesEdit(std::string& line);

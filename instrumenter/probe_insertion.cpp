@@ -140,7 +140,7 @@ void FileInstrumenter::ProcessRoutine() {
     return;
   }
   const std::string exitProbe = ExitProbeFor(number, assembler, LevelTrace(stack_[level], " - End"));
-  WriteFinalEnd(finalLine, endPos, probed ? &exitProbe : nullptr, substitutions);
+  WriteFinalEnd(finalLine, endPos, probed ? &exitProbe : nullptr, substitutions, assembler);
   if (listed.measured) {
     if (level == 0) ++duplicates_[listed.nameKey];
     AdvanceCounter();
@@ -163,7 +163,7 @@ void FileInstrumenter::WriteWithEntryProbe(const Line& line, std::size_t keyword
 }
 
 void FileInstrumenter::WriteFinalEnd(const Line& finalLine, std::size_t e,
-                                     const std::string* exitProbe, bool substitutions) {
+                                     const std::string* exitProbe, bool substitutions, bool assembler) {
   const std::string& raw = finalLine.raw;
   const bool textBefore = e != npos && e <= raw.size() &&
                           !std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e), IsBlankChar);
@@ -183,7 +183,13 @@ void FileInstrumenter::WriteFinalEnd(const Line& finalLine, std::size_t e,
   head.letters = LetterMask(head.upper);
   head.startsInComment = finalLine.startsInComment;
   if (substitutions) SubstituteCalls(head);
-  Write(head.raw + (exitProbe ? *exitProbe : std::string()) + raw.substr(e), finalLine.end);
+  std::string probe = exitProbe ? *exitProbe : std::string();
+  const std::string_view before = TrimBlanks(std::string_view(head.cleaned));
+  if (assembler && exitProbe && !before.empty() && before.back() != ';') {
+    // An instruction of its own needs a separator after the one before it.
+    probe = AssemblerExitAfterInstruction(probe);
+  }
+  Write(head.raw + probe + raw.substr(e), finalLine.end);
 }
 
 bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t& endPos) {

@@ -69,6 +69,10 @@ std::string ExitProbe(std::string_view prefix, int number, bool assembler) {
   return text + "{$ENDIF}";
 }
 
+std::string AssemblerExitAfterInstruction(std::string_view exitProbe) {
+  return std::string(kProfileMark) + "; " + std::string(exitProbe.substr(kProfileMark.size()));
+}
+
 std::string TraceLine(std::string_view message) {
   std::string text = "WriteLn('";
   // A user block's name is free text: a quote must not end the literal.

@@ -32,6 +32,9 @@ std::string StampText(std::uint16_t stamp);
 std::string EntryProbe(std::string_view prefix, int number, std::string_view stampText,
                        bool self, bool assembler);
 std::string ExitProbe(std::string_view prefix, int number, bool assembler);
+// An assembler exit probe put into a line right after an instruction: it
+// starts with the separator the instruction lacks.
+std::string AssemblerExitAfterInstruction(std::string_view exitProbe);
 
 // Post-mortem probes: the body runs inside try..except (the exception goes to
 // the runtime) inside try..finally (the routine leaves the call stack). An
@@ -106,6 +109,7 @@ inline constexpr std::string_view kInsertedPieceShapes[] = {
     "{$IFDEF PROFILE}finally; <P>ProfExit(<N>); end;{$ENDIF}",
     "{$IFDEF PROFILE}pushad; call ProfStop; mov edx,<N> or <S>; xor eax,eax; call <P>ProfEnter; popad;{$ENDIF}",
     "{$IFDEF PROFILE}pushad; mov eax,<N>; call <P>ProfExit; popad; {$ENDIF}",
+    "{$IFDEF PROFILE}; pushad; mov eax,<N>; call <P>ProfExit; popad; {$ENDIF}",
     "{$IFDEF PROFILE}<T>try; <P>PomoEnter(<N>); try;{$ENDIF}",
     "{$IFDEF PROFILE}except <P>PomoExce; end; finally; <P>PomoExit(<N>); <T>end; {$ENDIF}",
     "{$IFDEF PROFILE}BEGIN <P>ProfOnlineOperation; {$ENDIF}",

@@ -1,6 +1,6 @@
 # Copies the files FILES from SOURCE_DIR into a fresh WORKDIR, runs CLI with
 # ARGS there and compares "exit code + output + the procedure list + the
-# rewritten files" (the work directory shown as <DIR>, line ends as LF) with
+# rewritten files" (the work directory shown as <DIR>) with
 # EXPECTED; on a mismatch writes ACTUAL and shows diff -u.
 include(${CMAKE_CURRENT_LIST_DIR}/compare_golden.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -21,5 +21,5 @@ foreach(f ${FILES})
   string(APPEND actual "==== ${f}\n${text}")
 endforeach()
 string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
-string(REPLACE "\r\n" "\n" actual "${actual}")
 kv_compare_golden("${actual}")
+kv_expect_line_ends_of_originals()

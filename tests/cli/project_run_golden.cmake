@@ -2,7 +2,8 @@
 # (and then with ARGS2 when given), standard input empty, and compares "exit
 # code + output" of each run, the files present, the procedure list, the run
 # options and the sources (the work
-# directory shown as <DIR>, line ends as LF) with EXPECTED.
+# directory shown as <DIR>) with EXPECTED, and the sources' line ends with
+# those of their originals.
 # With LANGUAGE_FILE (e.g. Deutsch.LAN) the runs speak that language: CLI and
 # the file are copied into a directory of their own, whose settings name it.
 include(${CMAKE_CURRENT_LIST_DIR}/compare_golden.cmake)
@@ -47,5 +48,5 @@ foreach(f ${FILES})
   string(APPEND actual "==== ${f}\n${text}")
 endforeach()
 string(REPLACE "${WORKDIR}" "<DIR>" actual "${actual}")
-string(REPLACE "\r\n" "\n" actual "${actual}")
 kv_compare_golden("${actual}")
+kv_expect_line_ends_of_originals()

@@ -40,6 +40,7 @@ std::vector<std::string> InsertedLines() {
         lines.push_back(EntryProbe(p, 65499, StampText(0), false, assembler));
         lines.push_back(ExitProbe(p, 17, assembler));
       }
+      lines.push_back(AssemblerExitAfterInstruction(ExitProbe(p, 17, true)));
       for (std::string_view message : {"", "U-TForm1.Go - Start", "U-It's (here)"}) {
         lines.push_back(PostMortemEntryProbe(p, 5, message));
         lines.push_back(PostMortemExitProbe(p, 5, message));
@@ -76,8 +77,12 @@ TEST(InsertionShapes, PiecesInAUsersLineAreCutOutExactly) {
        "  if Go then Application.Run else Halt;"},
       {"requires" + std::string(kRequiresInline) + " rtl, vcl;", "requires rtl, vcl;"},
       {"uses{$IFDEF PROFILE} Mevlorc,{$ENDIF} Classes,", "uses Classes,"},
-      // Inside a literal it is the user's text.
+      // Inside a literal or a comment it is the user's text.
       {"S := '" + ExitProbe("Mevlor", 3, false) + "';", "S := '" + ExitProbe("Mevlor", 3, false) + "';"},
+      {"x := 1; // as in " + ExitProbe("Mevlor", 3, false), "x := 1; // as in " + ExitProbe("Mevlor", 3, false)},
+      {"x := 1; (* as in " + ExitProbe("Mevlor", 3, false) + " *)",
+       "x := 1; (* as in " + ExitProbe("Mevlor", 3, false) + " *)"},
+      {"x := 1; { a } " + ExitProbe("Mevlor", 3, false) + "end;", "x := 1; { a } end;"},
   };
   for (const auto& c : cases) {
     std::string line = c.instrumented;

@@ -8,6 +8,8 @@ interface
 {$IFDEF PROFILE}USES Mevlor;{$ENDIF}
 function Ident(X: Integer): Integer;
 procedure Plain;
+procedure Tail;
+procedure TailAfterSemicolon;
 
 implementation
 
@@ -24,5 +26,14 @@ begin
   WriteLn('plain');
 {$IFDEF PROFILE}finally; Mevlor.ProfExit(3); end;{$ENDIF}
 end;
+
+procedure Tail;
+asm{$IFDEF PROFILE}pushad; call ProfStop; mov edx,4 or $A8BE0000; xor eax,eax; call Mevlor.ProfEnter; popad;{$ENDIF} nop
+  nop {$IFDEF PROFILE}; pushad; mov eax,4; call Mevlor.ProfExit; popad; {$ENDIF}end;
+
+procedure TailAfterSemicolon;
+asm
+{$IFDEF PROFILE}pushad; call ProfStop; mov edx,5 or $A8BE0000; xor eax,eax; call Mevlor.ProfEnter; popad;{$ENDIF}
+  nop; {$IFDEF PROFILE}pushad; mov eax,5; call Mevlor.ProfExit; popad; {$ENDIF}end;
 
 end.

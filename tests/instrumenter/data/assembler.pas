@@ -4,6 +4,8 @@ interface
 
 function Ident(X: Integer): Integer;
 procedure Plain;
+procedure Tail;
+procedure TailAfterSemicolon;
 
 implementation
 
@@ -16,5 +18,13 @@ procedure Plain;
 begin
   WriteLn('plain');
 end;
+
+procedure Tail;
+asm nop
+  nop end;
+
+procedure TailAfterSemicolon;
+asm
+  nop; end;
 
 end.
