@@ -21,8 +21,10 @@
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "project/dproj_options.h"
+#include "project/free_pascal_project.h"
 #include "project/installed_ide_context.h"
 #include "project/project_settings.h"
+#include "project/source_kinds.h"
 
 namespace kv::cli {
 namespace {
@@ -30,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProfileHelp =
-    "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Instruments every source file of the project for profiling: the project\n"
     "directory and its search path, as the project's options file (.dproj,\n"
     ".bdsproj or .dof) gives them for the IDE version, configuration and platform.\n"
@@ -70,11 +72,21 @@ constexpr const char* kProfileHelp =
     "  --stamp N              the stamp of every probe (0 to 65535; default: from\n"
     "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
-    "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
+    "Free Pascal and Lazarus projects (.lpi, a .lpr with its .lpi beside it, or a\n"
+    "program .lpr, .pp, .p; a .pas or .dpr with --compiler fpc) are read as fpc\n"
+    "sees them: the symbols of the installed fpc, the .lpi's paths and options.\n"
+    "  --config NAME          the .lpi build mode (default: the project's active one)\n"
+    "  --unit-path DIRS       unit directories (\";\" separated; repeatable)     (-Fu)\n"
+    "  --include-path DIRS    include directories                             (-Fi)\n"
+    "  --define SYMBOL        a conditional symbol (repeatable)                (-d)\n"
+    "  --output-dir DIR       where the program is written                    (-FE)\n"
+    "  --mode MODE            delphi, objfpc, fpc or tp                        (-M)\n"
+    "  --compiler fpc         read a .dpr or .pas program as a Free Pascal one\n"
+    "\nExit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
 
 constexpr const char* kPostMortemHelp =
-    "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Instruments every source file of the project for the post-mortem review:\n"
     "each routine keeps its place on a call stack, and an exception that escapes a\n"
     "routine makes the runtime write the call stacks of all threads to the .pmr\n"
@@ -85,6 +97,8 @@ constexpr const char* kPostMortemHelp =
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
     "  --quiet, --keep-dates, --write-protected, --packages, --multi-dll,\n"
     "  --libpath, --assembler   as for profile (asm bodies are listed, not probed)\n"
+    "  --unit-path, --include-path, --define, --output-dir, --mode, --compiler\n"
+    "                         as for profile (Free Pascal projects)\n"
     "  --local-procedures     also instrument nested routines            (LOCAL)\n"
     "  --threads              the program contains threads               (THREADS)\n"
     "  --trace                every probe also writes the routine's start and end\n"
@@ -94,7 +108,7 @@ constexpr const char* kPostMortemHelp =
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
 
 constexpr const char* kCleanHelp =
-    "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Removes every inserted line from the project's instrumented sources (files\n"
     "that start with the instrumentation header) and deletes the runtime libraries\n"
     "and interface unit sources a profiling run copied.\n\n"
@@ -103,6 +117,8 @@ constexpr const char* kCleanHelp =
     "  --quiet, --write-protected, --packages, --multi-dll, --libpath   as for\n"
     "                         profile; --multi-dll and --libpath are also taken\n"
     "                         when the last instrumenting run had them\n"
+    "  --unit-path, --include-path, --define, --output-dir, --mode, --compiler\n"
+    "                         as for profile (Free Pascal projects)\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -111,6 +127,12 @@ constexpr const char* kCleanHelp =
     "  --help                 show this text\n\n"
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
+
+// A program source, or a project file that names one.
+bool IsProjectFileName(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return IsPascalSourceName(name) || IsFreePascalOnlyName(name);
+}
 
 // The IDE version to read the project for when none is named: the newest one
 // whose options file the project has.
@@ -162,6 +184,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   std::string config;
   std::optional<bool> platform64;
   bool yes = false;
+  FreePascalProjectRequest fpc;
+  std::string compiler;
   options.supportDir = DefaultRuntimeDir();
   auto usage = [&](const std::string& text) {
     err << "korvantis-cli " << word << ": " << text << " (see --help)\n";
@@ -197,6 +221,19 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       else return usage("--platform takes Win32 or Win64");
     } else if (a == "--yes") {
       yes = true;
+    } else if (a == "--unit-path" || a == "--include-path" || a == "--define") {
+      if (!value(v)) return usage(a + " needs a value");
+      (a == "--unit-path" ? fpc.unitPaths : a == "--include-path" ? fpc.includePaths : fpc.defines).push_back(v);
+    } else if (a == "--output-dir") {
+      if (!value(fpc.outputDir)) return usage("--output-dir needs a value");
+    } else if (a == "--mode") {
+      if (!value(v)) return usage("--mode needs a value");
+      fpc.mode = CanonicalCompilerMode(v);
+      if (fpc.mode != "delphi" && fpc.mode != "objfpc" && fpc.mode != "fpc" && fpc.mode != "tp")
+        return usage("--mode takes delphi, objfpc, fpc or tp");
+    } else if (a == "--compiler") {
+      if (!value(compiler) || (compiler != "fpc" && compiler != "delphi"))
+        return usage("--compiler takes fpc or delphi");
     } else if (a == "--runtime-dir") {
       if (!value(options.supportDir)) return usage("--runtime-dir needs a value");
     } else if (a == "--quiet") {
@@ -267,10 +304,15 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   if (project.empty()) return usage("no project given");
   std::error_code ec;
-  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" || !fs::is_regular_file(project, ec)) {
-    err << "korvantis-cli " << word << ": not a project file (.dpr): " << project << '\n';
+  if (!IsProjectFileName(project) || !fs::is_regular_file(project, ec)) {
+    err << "korvantis-cli " << word << ": not a project file (.dpr, .lpi, .lpr, .pp, .p, .pas): " << project
+        << '\n';
     return 2;
   }
+  // Free Pascal's own project kinds, or a program the user says fpc builds.
+  fpc.projectFile = project;
+  const bool freePascal = NamesFreePascalProject(project) || compiler == "fpc" ||
+                          !EqualsIgnoringAsciiCase(fs::path(project).extension().string(), ".dpr");
   // Generating call-graph data excludes counting inherited calls and deactivation.
   if (options.callGraph && (options.countInherited || options.deactivate)) options.callGraph = false;
   if (versionCode == 0) versionCode = DefaultVersionCode(project);
@@ -287,22 +329,36 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   TerminalRunLog::StopOnInterrupt();
 
   const IdeInstallation ide = IdeInstallation::FromWinePrefix(WinePrefixDirectory(), ProgramDirectory());
-  ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
-  request.commandLineConfig = config;
-  request.commandLinePlatform64 = platform64;
   MacroEnvironment env = MacroEnvironmentFor(ide, versionCode, [&](std::string_view line) {
     log.AddLine(line);
   });
   DprojConfigKeys keys;
-  const ProjectReadResult read = ReadProjectSettings(request, keys, env);
+  ProjectReadResult read;
+  if (freePascal) {
+    fpc.buildMode = config;
+    fpc.target = AskFreePascal();
+    if (fpc.mode.empty() && !NamesFreePascalProject(project)) fpc.mode = "delphi";
+    read = ReadFreePascalProject(fpc, env);
+    if (read.settings.projectFile.empty()) {
+      err << "korvantis-cli " << word << ": " << read.error << '\n';
+      return 2;
+    }
+  } else {
+    ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
+    request.commandLineConfig = config;
+    request.commandLinePlatform64 = platform64;
+    read = ReadProjectSettings(request, keys, env);
+  }
   if (!read.error.empty()) log.AddLine(read.error);
   const ProjectSettings& settings = read.settings;
   // What the main window shows beside the project, for the user to act on.
   const ProjectWarnings& w = read.warnings;
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
-  if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
+  // A Free Pascal program is built with -dPROFILE on the command line, and
+  // has no Delphi options file to compile.
+  if (w.noOptionsFile && !freePascal) warn(MissingOptionsFileText(settings.versionCode));
   if (w.unknownUserConfig) warn(Localised(run_text::kUnknownUserConfig));
-  if (w.noProfileSymbol && mode != RunMode::Cleaning) {
+  if (w.noProfileSymbol && mode != RunMode::Cleaning && !freePascal) {
     warn(Localised(run_text::kNoProfileSymbol) + " " + Localised(run_text::kNoProfileSymbol2));
   }
   if (w.noExeDir && mode == RunMode::Profiling) {
@@ -329,6 +385,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   options.instrument.ideVersionCode = settings.versionCode;
   options.instrument.defines = settings.defines;
   options.instrument.switches = settings.switchStates;
+  options.instrument.includeDirs = settings.freePascal.includeDirs;
   options.instrument.classLibrary = settings.classLibrary == 0 ? ClassLibrary::Vcl
                                     : settings.versionCode >= 13 ? ClassLibrary::Fmx
                                                                  : ClassLibrary::Clx;

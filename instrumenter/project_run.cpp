@@ -21,6 +21,7 @@
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
 #include "project/directory_lister.h"
+#include "project/source_kinds.h"
 
 namespace kv {
 
@@ -115,6 +116,11 @@ class Run {
 
  private:
   bool Cleaning() const { return mode_ == RunMode::Cleaning; }
+  // A .dpr or .lpr, or the project's main program (a .pp program, say).
+  bool IsProgramFile(const std::string& name) const {
+    return IsProgramSourceName(name) ||
+           EqualsIgnoringAsciiCase(name, fs::path(settings_.projectFile).filename().string());
+  }
   bool PostMortem() const { return mode_ == RunMode::PostMortem; }
   int RestoreOrphanedBackups(const RunDirectoryList& directories);
   void PrepareRuntimeFiles();
@@ -203,8 +209,10 @@ int Run::RestoreOrphanedBackups(const RunDirectoryList& directories) {
       const std::string name = entry.path().filename().string();
       if (name.size() <= 4 || !name.ends_with("_SAV")) continue;
       const fs::path original = entry.path().parent_path() / name.substr(0, name.size() - 4);
-      const std::string ext = ToUpperAscii(original.extension().string());
-      if (ext != ".PAS" && ext != ".DPR" && ext != ".DPK" && ext != ".INC") continue;
+      const std::string base = original.filename().string();
+      if (!IsPascalSourceName(base) && !IsPackageSourceName(base) &&
+          ToUpperAscii(original.extension().string()) != ".INC")
+        continue;
       std::error_code missing;
       if (fs::exists(fs::symlink_status(original, missing)) || !entry.is_regular_file(ec)) continue;
       if (::rename(entry.path().c_str(), original.c_str()) != 0) continue;
@@ -382,7 +390,7 @@ void Run::HandleFiles(const std::string& directory, std::vector<std::string> nam
   if (fileCount_ == 0 && !extraFiles) {
     // The list puts the project files first, the main program leading.
     programCount_ = 0;
-    while (programCount_ < names.size() && ContainsUpper(names[programCount_], ".DPR")) ++programCount_;
+    while (programCount_ < names.size() && IsProgramFile(names[programCount_])) ++programCount_;
   }
   for (const std::string& name : names) {
     if (ended_ || StopRequested()) return;
@@ -401,7 +409,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     log_.AddLine("*** " + path + " " + Localised(run_text::kCannotBeInstrumented));
     return true;
   }
-  if (!extraFile && directoryIndex_ > 0 && upper.find(".DPR") != std::string::npos) return true;
+  if (!extraFile && directoryIndex_ > 0 && IsProgramFile(name)) return true;
   if (extraFile || static_cast<std::size_t>(fileCount_) > programCount_) {
     const std::string key = ToUpperAscii(fs::path(path).lexically_normal().string());
     std::erase_if(extraFiles_, [&](const std::string& e) { return ToUpperAscii(e) == key; });
@@ -436,7 +444,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     return false;
   }
   if (!ProcessOneFile(path, name, source)) return false;
-  if (fileCount_ == 1 && !Cleaning() && FileKindOf(path) == FileKind::Program) BuildExtraFiles();
+  if (fileCount_ == 1 && !Cleaning() && IsProgramFile(name)) BuildExtraFiles();
   return true;
 }
 
@@ -468,7 +476,7 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
   if (Cleaning()) {
     result = CleanFile(path, instrument_, log_, &source);
   } else if (!run_.countingDown) {
-    result = InstrumentFile(path, fileCount_ == 1, instrument_, run_, log_, &source);
+    result = InstrumentFile(path, fileCount_ == 1 && IsProgramFile(name), instrument_, run_, log_, &source);
   } else {
     result = InstrumentLibraryFile(path, source);
   }
