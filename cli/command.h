@@ -15,5 +15,7 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
 int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunPostMortemCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunCleanCommand(const Args& args, std::ostream& out, std::ostream& err);
+// run PROJECT [-- ARGS]: instrument, build, run, report, clean.
+int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kv::cli

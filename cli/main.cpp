@@ -26,6 +26,8 @@ constexpr Command kCommands[] = {
      kv::cli::RunPostMortemCommand},
     {"clean", "remove the inserted statements from a project's sources again",
      kv::cli::RunCleanCommand},
+    {"run", "instrument, build with fpc, run with ARGS, report and clean again, in one go",
+     kv::cli::RunRunCommand},
     {"report", "show a measured run: rankings, details, call graph, critical path, CSV",
      kv::RunReportCommand},
 };

@@ -134,6 +134,11 @@ bool IsProjectFileName(const std::string& path) {
   return IsPascalSourceName(name) || IsFreePascalOnlyName(name);
 }
 
+bool InsideDirectory(const std::string& path, const std::string& directory) {
+  const fs::path relative = fs::path(path).lexically_relative(directory);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 // The IDE version to read the project for when none is named: the newest one
 // whose options file the project has.
 int DefaultVersionCode(const std::string& projectFile) {
@@ -352,7 +357,13 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   if (!read.error.empty()) log.AddLine(read.error);
   const ProjectSettings& settings = read.settings;
   // What the main window shows beside the project, for the user to act on.
-  const ProjectWarnings& w = read.warnings;
+  ProjectWarnings w = read.warnings;
+  if (freePascal && w.noExeDir && mode != RunMode::Cleaning && InsideDirectory(settings.outputDir, settings.projectDir)) {
+    // Lazarus creates the program's directory inside the project when it
+    // builds; the runtime and its list must be there before that.
+    fs::create_directories(settings.outputDir, ec);
+    w.noExeDir = !fs::is_directory(settings.outputDir, ec);
+  }
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
   // A Free Pascal program is built with -dPROFILE on the command line, and
   // has no Delphi options file to compile.

@@ -179,6 +179,17 @@ inline constexpr LocalisedText kNoExeDir{kMainForm, "NoExeDir", "Exe output dire
 inline constexpr LocalisedText kUnknownUserConfig{kMainForm, "UnknownLab", "Unknown user configuration !"};
 inline constexpr LocalisedText kUseRelease{kMainForm, "UseRelease", "Use release build for measuring RT !"};
 
+// korvantis-cli run: a progress line per phase ("<phase> ... 1.2 s").
+inline constexpr LocalisedText kPhaseInstrument{kMainForm, "RunPhase1", "Instrumenting the sources"};
+inline constexpr LocalisedText kPhaseBuild{kMainForm, "RunPhase2", "Building with -dPROFILE"};
+inline constexpr LocalisedText kPhaseProgram{kMainForm, "RunPhase3", "Running the program"};
+inline constexpr LocalisedText kPhaseReport{kMainForm, "RunPhase4", "Reading the results"};
+inline constexpr LocalisedText kPhaseClean{kMainForm, "RunPhase5", "Giving the sources back"};
+inline constexpr LocalisedText kBuildFailed{kMainForm, "RunFail1", "The build failed; its messages:"};
+inline constexpr LocalisedText kNoResultsWritten{kMainForm, "RunFail2", "The program wrote no results."};
+inline constexpr LocalisedText kSourcesKept{kMainForm, "RunKeep", "The sources stay instrumented (--keep)."};
+inline constexpr LocalisedText kStoppedBySignal{kMainForm, "RunSignal", "Stopped by signal"};
+
 // --- SaveForm: the backup question before an instrumenting run -------------
 // Its caption is "Zantrovel - " + this.
 inline constexpr LocalisedText kSaveFormCaption{kSaveForm, "Form", "Warning"};
@@ -209,6 +220,8 @@ inline constexpr std::array kAll = {
     kThreadsNote, kThreadsBox1, kThreadsBox2, kThreadsBox3, kSeeLog, kNumberLimitBox1,
     kNumberLimitBox2, kNumberLimitBox3, kReallyContinue, kNoDiskSpaceBox, kCreatedByCompilation, kNoSelect, kNoDofFile, kNoBdsprojFile,
     kNoDprojFile, kNoProfileSymbol, kNoProfileSymbol2, kNoExeDir, kUnknownUserConfig, kUseRelease,
+    kPhaseInstrument, kPhaseBuild, kPhaseProgram, kPhaseReport, kPhaseClean, kBuildFailed,
+    kNoResultsWritten, kSourcesKept, kStoppedBySignal,
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,
 };

@@ -85,7 +85,7 @@ bool FindInPath(const std::string& program) {
   return false;
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& workingDir) {
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& workingDir, int outputFd) {
   if (argv.empty() || pid_ > 0) return false;
   std::vector<char*> args = ArgvOf(argv);
   // A fork of our own: the child changes its directory before it starts the program.
@@ -98,6 +98,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (outputFd >= 0 && (::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0)) ::_exit(127);
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(127);
     ::execvp(args[0], args.data());
     ::_exit(127);

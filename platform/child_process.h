@@ -17,8 +17,12 @@ bool FindInPath(const std::string& program);
 // A started program sharing our terminal.
 class ChildProcess {
  public:
-  // Starts `argv` in `workingDir` (empty: ours). False when it could not be started.
-  bool Start(const std::vector<std::string>& argv, const std::string& workingDir = "");
+  // Starts `argv` in `workingDir` (empty: ours), its standard output and
+  // error going to `outputFd` when that is not negative. False when it could
+  // not be started.
+  bool Start(const std::vector<std::string>& argv, const std::string& workingDir = "", int outputFd = -1);
+  // The process id while it runs, else -1.
+  int Pid() const { return pid_; }
   // Sends a signal to the program; nothing once it has ended.
   void Signal(int signal) const;
   // Waits for the end: the exit code, or 128 + the signal that ended it (as
