@@ -342,6 +342,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   if (freePascal) {
     fpc.buildMode = config;
     fpc.target = AskFreePascal();
+    fpc.lazarusDir = LazarusDirectory();
     if (fpc.mode.empty() && !NamesFreePascalProject(project)) fpc.mode = "delphi";
     read = ReadFreePascalProject(fpc, env);
     if (read.settings.projectFile.empty()) {

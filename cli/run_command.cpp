@@ -214,6 +214,7 @@ int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
 
   request.projectFile = project;
   request.target = AskFreePascal();
+  request.lazarusDir = LazarusDirectory();
   MacroEnvironment quiet;
   const ProjectReadResult read = ReadFreePascalProject(request, quiet);
   if (read.settings.projectFile.empty()) {

@@ -38,6 +38,8 @@ inline constexpr std::string_view kSaveForm = "SaveForm";
 // --- LogForm: lines of the run's log -------------------------------------
 // "Output directory for Delphi and" + " " + "Zantrovel (from project file)" + " :"
 inline constexpr LocalisedText kOutputDirectory1{kLogForm, "Logform1", "Output directory for Delphi and"};
+// The same for a Free Pascal project.
+inline constexpr LocalisedText kOutputDirectory1Fpc{kLogForm, "Logform1Fpc", "Output directory for Free Pascal and"};
 inline constexpr LocalisedText kOutputDirectory2{kLogForm, "Logform2", "Zantrovel (from project file)"};
 inline constexpr LocalisedText kDirectoryMissing{kLogForm, "Logform3", "Directory does not exist:"};
 inline constexpr LocalisedText kProfiling{kLogForm, "Logform4", "Profiling:"};
@@ -205,7 +207,7 @@ inline constexpr LocalisedText kBackupQuestion6{kSaveForm, "Lab6", "Did you back
 // Every entry above, for the checks below.
 // clang-format off
 inline constexpr std::array kAll = {
-    kOutputDirectory1, kOutputDirectory2, kDirectoryMissing, kProfiling, kPostMortem, kCleaning,
+    kOutputDirectory1, kOutputDirectory1Fpc, kOutputDirectory2, kDirectoryMissing, kProfiling, kPostMortem, kCleaning,
     kDirectory, kExtraFiles1, kExtraFiles2, kExtraFiles3, kThreadsLog1, kThreadsLog2, kThreadsLog3,
     kMethodsInstrumented, kErrorCount, kConsoleNoOnlineWindow, kCannotBeInstrumented, kFile,
     kCannotBeOpened, kErrorColon, kNoDiskSpace, kEnvNotDefined, kBigEndianRejected, kRenameFailed,

@@ -254,7 +254,8 @@ bool Run::OpenProcedureList() {
     list_.reset();
     return false;
   }
-  log_.AddLine(Localised(run_text::kOutputDirectory1) + " " + Localised(run_text::kOutputDirectory2) + " :");
+  log_.AddLine(Localised(settings_.freePascal.used ? run_text::kOutputDirectory1Fpc : run_text::kOutputDirectory1) +
+               " " + Localised(run_text::kOutputDirectory2) + " :");
   log_.AddLine("   " + settings_.outputDir);
   if (settings_.shownOutputDir != settings_.outputDir) {
     log_.AddLine("   (" + settings_.shownOutputDir + ")");

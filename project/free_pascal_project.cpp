@@ -144,6 +144,16 @@ std::string LazarusProjectFileFor(const std::string& projectFile) {
   return !found.empty() && fs::is_regular_file(found, ec) ? found : std::string();
 }
 
+std::string LazarusDirectory() {
+  if (const char* env = std::getenv("LAZARUSDIR"); env != nullptr && *env != '\0') return env;
+  std::error_code ec;
+  for (const char* dir : {"/usr/lib/lazarus/default", "/usr/share/lazarus/default", "/usr/lib/lazarus",
+                          "/usr/share/lazarus"}) {
+    if (fs::is_directory(std::string(dir) + "/lcl", ec)) return dir;
+  }
+  return {};
+}
+
 ProjectReadResult ReadFreePascalProject(const FreePascalProjectRequest& request, const MacroEnvironment& env) {
   ProjectReadResult result;
   ProjectSettings& s = result.settings;

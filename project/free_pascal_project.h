@@ -34,6 +34,10 @@ bool NamesFreePascalProject(const std::string& projectFile);
 // .lpi beside a program of the same name, else empty.
 std::string LazarusProjectFileFor(const std::string& projectFile);
 
+// Where Lazarus is installed: $LAZARUSDIR, else the usual Debian places;
+// empty when none is there.
+std::string LazarusDirectory();
+
 // Reads the project. An .lpi that is missing, malformed or lacks the build
 // mode asked for gives an error text and no usable settings (projectFile empty).
 ProjectReadResult ReadFreePascalProject(const FreePascalProjectRequest& request, const MacroEnvironment& env);

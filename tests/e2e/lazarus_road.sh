@@ -73,6 +73,22 @@ expect_exact_counts run
 expect_sources_back run
 [[ ! -e lib/x86_64-linux/Mevlor.ppu ]] || fail "run: the interface unit's compiled files left"
 
+# 2b. The same program without a project file: a plain .pp program, its
+# directories, symbols, mode and output directory on the command line.
+fresh_copy plain
+rm inventory.lpi ../plain.orig/inventory.lpi
+mv inventory.lpr inventory.pp && mv ../plain.orig/inventory.lpr ../plain.orig/inventory.pp
+sources=(inventory.pp src/stock.pp src/pricing.pp src/restocker.pp inc/banner.inc)
+"$cli" run --yes --threads --unit-path src --include-path inc --define UseCThreads --mode objfpc \
+  --output-dir out inventory.pp > run.out 2> run.err || { cat run.err; fail "plain: run exit $?"; }
+grep -q "^restocked: 300$" run.out || fail "plain: program output missing"
+grep -q "dproj" run.err && fail "plain: Delphi advice given to a Free Pascal program"
+[[ -x out/inventory ]] || fail "plain: the program is not in --output-dir"
+[[ $(awk -F';' '$2=="inventory" && $4=="FillShelf" {print $6; exit}' out/inventory.txt) == 1 ]] ||
+  fail "plain: FillShelf not counted once"
+expect_sources_back plain
+sources=(inventory.lpr inventory.lpi src/stock.pp src/pricing.pp src/restocker.pp inc/banner.inc)
+
 # 3. A build error: the sources still come back.
 fresh_copy builderror
 sed -i 's/Result := Quantity \* UnitPrice/Result := Quantity * UnknownPrice/' src/pricing.pp
