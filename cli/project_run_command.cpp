@@ -72,8 +72,8 @@ constexpr const char* kProfileHelp =
     "  --stamp N              the stamp of every probe (0 to 65535; default: from\n"
     "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
-    "Free Pascal and Lazarus projects (.lpi, a .lpr with its .lpi beside it, or a\n"
-    "program .lpr, .pp, .p; a .pas or .dpr with --compiler fpc) are read as fpc\n"
+    "Free Pascal and Lazarus projects (.lpi, a .lpr with its .lpi beside it, a\n"
+    "program .lpr, .pp, .p or .pas; a .dpr with --compiler fpc) are read as fpc\n"
     "sees them: the symbols of the installed fpc, the .lpi's paths and options.\n"
     "  --config NAME          the .lpi build mode (default: the project's active one)\n"
     "  --unit-path DIRS       unit directories (\";\" separated; repeatable)     (-Fu)\n"
@@ -81,7 +81,7 @@ constexpr const char* kProfileHelp =
     "  --define SYMBOL        a conditional symbol (repeatable)                (-d)\n"
     "  --output-dir DIR       where the program is written                    (-FE)\n"
     "  --mode MODE            delphi, objfpc, fpc or tp                        (-M)\n"
-    "  --compiler fpc         read a .dpr or .pas program as a Free Pascal one\n"
+    "  --compiler fpc         read a .dpr program as a Free Pascal one\n"
     "\nExit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
 
@@ -128,10 +128,12 @@ constexpr const char* kCleanHelp =
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error.\n";
 
-// A program source, or a project file that names one.
-bool IsProjectFileName(const std::string& path) {
+// A project file, or a program in a unit's file kind (a .pp program).
+bool IsProjectFile(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
-  return IsPascalSourceName(name) || IsFreePascalOnlyName(name);
+  if (IsProgramSourceName(name) || EqualsIgnoringAsciiCase(fs::path(name).extension().string(), ".lpi"))
+    return true;
+  return IsUnitSourceName(name) && HasProgramHeading(path);
 }
 
 bool InsideDirectory(const std::string& path, const std::string& directory) {
@@ -309,9 +311,9 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   if (project.empty()) return usage("no project given");
   std::error_code ec;
-  if (!IsProjectFileName(project) || !fs::is_regular_file(project, ec)) {
-    err << "korvantis-cli " << word << ": not a project file (.dpr, .lpi, .lpr, .pp, .p, .pas): " << project
-        << '\n';
+  if (!fs::is_regular_file(project, ec) || !IsProjectFile(project)) {
+    err << "korvantis-cli " << word << ": not a project file (.dpr, .lpi, .lpr, or a program .pp, .p, .pas): "
+        << project << '\n';
     return 2;
   }
   // Free Pascal's own project kinds, or a program the user says fpc builds.

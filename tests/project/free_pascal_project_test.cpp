@@ -7,6 +7,7 @@
 
 #include "../common/temp_dir.h"
 #include "project/lpi_options.h"
+#include "project/source_kinds.h"
 
 namespace kv {
 namespace {
@@ -195,6 +196,28 @@ TEST_F(FreePascalProjectTest, ProgramWithItsLpiBesideAndPlainPrograms) {
   EXPECT_EQ(plain.settings.freePascal.unitDirs.size(), 2u);
   EXPECT_TRUE(plain.settings.defines.starts_with("FAST FPC_FULLVERSION_X FPC VER3 ")) << plain.settings.defines;
   EXPECT_NE(plain.settings.defines.find(" FPC_TP "), std::string::npos);
+}
+
+TEST_F(FreePascalProjectTest, ProgramHeadingsTellProgramsFromUnits) {
+  struct Case {
+    const char* text;
+    bool program;
+  };
+  const Case cases[] = {
+      {"program tool;\nbegin end.\n", true},
+      {"\xEF\xBB\xBF{ header }\n(* more *)\n// line\nPROGRAM Tool;", true},
+      {"{$mode objfpc}library plug;", true},
+      {"unit tools;\ninterface\n", false},
+      {"{ program in a comment }\nunit u;", false},
+      {"programs;", false},
+      {"{ never closed", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    PutFile(root_ + "/x.pp", c.text);
+    EXPECT_EQ(HasProgramHeading(root_ + "/x.pp"), c.program) << c.text;
+  }
+  EXPECT_FALSE(HasProgramHeading(root_ + "/missing.pp"));
 }
 
 TEST(SplitOptionWords, QuotesGroupAndDisappear) {
