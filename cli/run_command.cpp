@@ -259,6 +259,11 @@ int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
     phases.End();
     if (built != 0) {
       err << "korvantis-cli run: " << Localised(run_text::kBuildFailed) << '\n';
+      if (!settings.freePascal.packages.empty()) {
+        std::string names;
+        for (const std::string& p : settings.freePascal.packages) names += (names.empty() ? "" : ", ") + p;
+        err << "korvantis-cli run: " << Localised(run_text::kNeedsLazarusPackages) << " " << names << '\n';
+      }
       if (messages != nullptr) {
         std::string text;
         ReadWholeFile("/proc/self/fd/" + std::to_string(::fileno(messages)), text);

@@ -188,6 +188,8 @@ inline constexpr LocalisedText kPhaseProgram{kMainForm, "RunPhase3", "Running th
 inline constexpr LocalisedText kPhaseReport{kMainForm, "RunPhase4", "Reading the results"};
 inline constexpr LocalisedText kPhaseClean{kMainForm, "RunPhase5", "Giving the sources back"};
 inline constexpr LocalisedText kBuildFailed{kMainForm, "RunFail1", "The build failed; its messages:"};
+inline constexpr LocalisedText kNeedsLazarusPackages{kMainForm, "RunFail3",
+                                                     "fpc alone cannot build a project that needs the Lazarus packages"};
 inline constexpr LocalisedText kNoResultsWritten{kMainForm, "RunFail2", "The program wrote no results."};
 inline constexpr LocalisedText kSourcesKept{kMainForm, "RunKeep", "The sources stay instrumented (--keep)."};
 inline constexpr LocalisedText kStoppedBySignal{kMainForm, "RunSignal", "Stopped by signal"};
@@ -223,7 +225,7 @@ inline constexpr std::array kAll = {
     kNumberLimitBox2, kNumberLimitBox3, kReallyContinue, kNoDiskSpaceBox, kCreatedByCompilation, kNoSelect, kNoDofFile, kNoBdsprojFile,
     kNoDprojFile, kNoProfileSymbol, kNoProfileSymbol2, kNoExeDir, kUnknownUserConfig, kUseRelease,
     kPhaseInstrument, kPhaseBuild, kPhaseProgram, kPhaseReport, kPhaseClean, kBuildFailed,
-    kNoResultsWritten, kSourcesKept, kStoppedBySignal,
+    kNeedsLazarusPackages, kNoResultsWritten, kSourcesKept, kStoppedBySignal,
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,
 };

@@ -153,6 +153,11 @@ LpiReadResult ReadLazarusProjectFile(const std::string& lpiPath, std::string_vie
     return result;
   }
 
+  for (const XmlElement* item : Items(Child(project, "RequiredPackages"), "Item")) {
+    const std::string name = ValueOf(Child(item, "PackageName"));
+    if (!name.empty()) lpi.requiredPackages.push_back(name);
+  }
+
   // The default mode's options are the file's own; every other mode carries
   // a whole set of its own.
   const XmlElement* defaultOptions = Child(&root, "CompilerOptions");

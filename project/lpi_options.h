@@ -32,6 +32,9 @@ struct LazarusProjectFile {
   std::vector<std::string> buildModes;  // in file order
   std::string buildMode;                // the one read
   LazarusCompilerOptions options;
+  // Lazarus packages the project needs (RequiredPackages: LCL, components):
+  // their units are library code, found by Lazarus, never the project's.
+  std::vector<std::string> requiredPackages;
   // Build macros the mode sets (MacroValues), name and value.
   std::vector<std::pair<std::string, std::string>> macroValues;
 };

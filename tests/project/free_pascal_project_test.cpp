@@ -24,6 +24,10 @@ std::string Lpi(const std::string& modes, const std::string& options, const std:
     <Version Value="12"/>
     <General><MainUnit Value="0"/><Title Value="app"/></General>
     )x" + modes + R"x(
+    <RequiredPackages Count="2">
+      <Item1><PackageName Value="LCL"/></Item1>
+      <Item2><PackageName Value="LazUtils"/></Item2>
+    </RequiredPackages>
     <Units>)x" + (units.empty() ? R"x(
       <Unit><Filename Value="app.lpr"/><IsPartOfProject Value="True"/></Unit>
       <Unit><Filename Value="src/model.pp"/><IsPartOfProject Value="True"/></Unit>)x" : units) + R"x(
@@ -43,6 +47,8 @@ class FreePascalProjectTest : public kv::testing::TempDirTest {
     fs::create_directories(root_ + "/shared");
     PutFile(root_ + "/proj/app.lpr", "program app; begin end.\n");
     request_.target = {"3.2.2", "x86_64", "linux"};
+    fs::create_directories(root_ + "/lazarus/lcl");
+    request_.lazarusDir = root_ + "/lazarus";
     env_.report = [this](std::string_view line) { log_.emplace_back(line); };
   }
 
@@ -66,7 +72,7 @@ TEST_F(FreePascalProjectTest, PathsMacrosAndTargetOfTheDefaultMode) {
     <Target><Filename Value="bin/$(TargetCPU)-$(TargetOS)/app"/></Target>
     <SearchPaths>
       <IncludeFiles Value="inc;$(ProjOutDir)"/>
-      <OtherUnitFiles Value="src;../shared;$(KV_LPI_SHARED);/abs/lib;.;$(Undefined_KV_Macro)/x"/>
+      <OtherUnitFiles Value="src;../shared;$(KV_LPI_SHARED);/abs/lib;.;$(Undefined_KV_Macro)/x;$(LazarusDir)/components/tools"/>
       <UnitOutputDirectory Value="lib/$(TargetCPU)-$(TargetOS)"/>
     </SearchPaths>)x"));
   ASSERT_TRUE(read.error.empty()) << read.error;
@@ -75,6 +81,7 @@ TEST_F(FreePascalProjectTest, PathsMacrosAndTargetOfTheDefaultMode) {
   EXPECT_EQ(s.projectDir, root_ + "/proj");
   EXPECT_EQ(s.optionsFile, root_ + "/proj/app.lpi");
   EXPECT_EQ(s.freePascal.buildMode, "Default");
+  EXPECT_EQ(s.freePascal.packages, (Words{"LCL", "LazUtils"}));
   EXPECT_EQ(s.freePascal.mode, "objfpc");  // Lazarus' default when the file names none
   EXPECT_EQ(s.freePascal.targetFile, root_ + "/proj/bin/x86_64-linux/app");
   EXPECT_EQ(s.outputDir, root_ + "/proj/bin/x86_64-linux");
@@ -82,8 +89,11 @@ TEST_F(FreePascalProjectTest, PathsMacrosAndTargetOfTheDefaultMode) {
   EXPECT_EQ(s.freePascal.unitOutputDir, root_ + "/proj/lib/x86_64-linux");
   // Relative and absolute entries, a macro of the environment; the project
   // directory only once; an undefined variable is reported and left out.
-  EXPECT_EQ(s.freePascal.unitDirs, (Words{root_ + "/proj/src", root_ + "/shared", "/abs/lib"}));
-  EXPECT_EQ(s.searchPath, root_ + "/proj;" + root_ + "/proj/src;" + root_ + "/shared;/abs/lib");
+  // The packages' units (LCL) never join; a package directory named
+  // explicitly does.
+  const std::string tools = root_ + "/lazarus/components/tools";
+  EXPECT_EQ(s.freePascal.unitDirs, (Words{root_ + "/proj/src", root_ + "/shared", "/abs/lib", tools}));
+  EXPECT_EQ(s.searchPath, root_ + "/proj;" + root_ + "/proj/src;" + root_ + "/shared;/abs/lib;" + tools);
   EXPECT_EQ(s.freePascal.includeDirs, (Words{root_ + "/proj/inc", root_ + "/proj/lib/x86_64-linux"}));
   ASSERT_EQ(log_.size(), 2u);
   EXPECT_EQ(log_[0], "*** Environment variable not defined: Undefined_KV_Macro");
