@@ -16,6 +16,7 @@
 #include "instrumenter/procedure_list.h"
 #include "instrumenter/run_log.h"
 #include "instrumenter/text_stream.h"
+#include "project/source_kinds.h"
 
 namespace kv::cli {
 namespace {
@@ -239,7 +240,9 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
       continue;
     }
     log.AddFileName("   --- " + file);
-    const int result = InstrumentFile(file, FileKindOf(file) == FileKind::Program, options, run, log);
+    // A .pp or .pas program is read as one by its heading.
+    const bool program = FileKindOf(file) == FileKind::Program || HasProgramHeading(file);
+    const int result = InstrumentFile(file, program, options, run, log);
     switch (result) {
       case kFileDone:
         out << "      " << run.instrumentedCount - countBefore << ' '

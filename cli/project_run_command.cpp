@@ -21,9 +21,11 @@
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "project/dproj_options.h"
+#include "project/free_pascal_project.h"
 #include "project/ide_version_choice.h"
 #include "project/installed_ide_context.h"
 #include "project/project_settings.h"
+#include "project/source_kinds.h"
 
 namespace kv::cli {
 namespace {
@@ -34,7 +36,7 @@ namespace fs = std::filesystem;
 constexpr int kExitProjectBusy = 3;
 
 constexpr const char* kProfileHelp =
-    "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli profile [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Instruments every source file of the project for profiling: the project\n"
     "directory and its search path, as the project's options file (.dproj,\n"
     ".bdsproj or .dof) gives them for the IDE version, configuration and platform.\n"
@@ -75,12 +77,22 @@ constexpr const char* kProfileHelp =
     "  --stamp N              the stamp of every probe (0 to 65535; default: from\n"
     "                         the time of day)                           (PROFDATE)\n"
     "  --help                 show this text\n\n"
-    "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
+    "Free Pascal and Lazarus projects (.lpi, a .lpr with its .lpi beside it, a\n"
+    "program .lpr, .pp, .p or .pas; a .dpr with --compiler fpc) are read as fpc\n"
+    "sees them: the symbols of the installed fpc, the .lpi's paths and options.\n"
+    "  --config NAME          the .lpi build mode (default: the project's active one)\n"
+    "  --unit-path DIRS       unit directories (\";\" separated; repeatable)     (-Fu)\n"
+    "  --include-path DIRS    include directories                             (-Fi)\n"
+    "  --define SYMBOL        a conditional symbol (repeatable)                (-d)\n"
+    "  --output-dir DIR       where the program is written                    (-FE)\n"
+    "  --mode MODE            delphi, objfpc, fpc or tp                        (-M)\n"
+    "  --compiler fpc         read a .dpr program as a Free Pascal one\n"
+    "\nExit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
     "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kPostMortemHelp =
-    "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli postmortem [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Instruments every source file of the project for the post-mortem review:\n"
     "each routine keeps its place on a call stack, and an exception that escapes a\n"
     "routine makes the runtime write the call stacks of all threads to the .pmr\n"
@@ -91,6 +103,8 @@ constexpr const char* kPostMortemHelp =
     "  --version CODE, --config NAME, --platform NAME, --yes, --runtime-dir DIR,\n"
     "  --quiet, --keep-dates, --write-protected, --packages, --multi-dll,\n"
     "  --libpath, --assembler   as for profile (asm bodies are listed, not probed)\n"
+    "  --unit-path, --include-path, --define, --output-dir, --mode, --compiler\n"
+    "                         as for profile (Free Pascal projects)\n"
     "  --local-procedures     also instrument nested routines            (LOCAL)\n"
     "  --threads              the program contains threads               (THREADS)\n"
     "  --unhandled-only       only exceptions that are not handled: the stacks at\n"
@@ -104,7 +118,7 @@ constexpr const char* kPostMortemHelp =
     "run is working on the project (it is named; nothing was done).\n";
 
 constexpr const char* kCleanHelp =
-    "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr\n\n"
+    "Usage: korvantis-cli clean [OPTIONS] PROJECT.dpr|PROJECT.lpi|PROGRAM.pp\n\n"
     "Removes every inserted line from the project's instrumented sources (files\n"
     "that start with the instrumentation header) and deletes the runtime libraries\n"
     "and interface unit sources a profiling run copied.\n\n"
@@ -114,6 +128,8 @@ constexpr const char* kCleanHelp =
     "                         profile; --multi-dll, --libpath and\n"
     "                         --write-protected are also taken when the last\n"
     "                         instrumenting run had them\n"
+    "  --unit-path, --include-path, --define, --output-dir, --mode, --compiler\n"
+    "                         as for profile (Free Pascal projects)\n"
     "  --keep-dates           give each file back the date it had before it was\n"
     "                         first instrumented with --keep-dates\n"
     "  --delete-results       delete the result files (.txt .tx2 .tx3 .nev .swo)\n"
@@ -123,6 +139,20 @@ constexpr const char* kCleanHelp =
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
     "run is working on the project (it is named; nothing was done).\n";
+
+// A project file, or a program in a unit's file kind (a .pp program);
+// `readable` is where its text is now (its backup name after a killed run).
+bool IsProjectFile(const std::string& path, const std::string& readable) {
+  const std::string name = fs::path(path).filename().string();
+  if (IsProgramSourceName(name) || EqualsIgnoringAsciiCase(fs::path(name).extension().string(), ".lpi"))
+    return true;
+  return IsUnitSourceName(name) && HasProgramHeading(readable);
+}
+
+bool InsideDirectory(const std::string& path, const std::string& directory) {
+  const fs::path relative = fs::path(path).lexically_relative(directory);
+  return !relative.empty() && *relative.begin() != "..";
+}
 
 // The runtime libraries beside korvantis-cli, or where the build tree puts them.
 std::string DefaultRuntimeDir() {
@@ -147,7 +177,11 @@ bool AskBackupQuestion() {
 
 }  // namespace
 
-int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::ostream& err) {
+// `ranToEnd`, when given, tells whether the run went through every file
+// (it may still have logged errors).
+int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::ostream& err,
+                      bool* ranToEnd = nullptr) {
+  if (ranToEnd != nullptr) *ranToEnd = false;
   const char* word = mode == RunMode::Cleaning     ? "clean"
                      : mode == RunMode::PostMortem ? "postmortem"
                                                    : "profile";
@@ -157,6 +191,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   std::string config;
   std::optional<bool> platform64;
   bool yes = false;
+  FreePascalProjectRequest fpc;
+  std::string compiler;
   options.supportDir = DefaultRuntimeDir();
   auto usage = [&](const std::string& text) {
     err << "korvantis-cli " << word << ": " << text << " (see --help)\n";
@@ -192,6 +228,19 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
       else return usage("--platform takes Win32 or Win64");
     } else if (a == "--yes") {
       yes = true;
+    } else if (a == "--unit-path" || a == "--include-path" || a == "--define") {
+      if (!value(v)) return usage(a + " needs a value");
+      (a == "--unit-path" ? fpc.unitPaths : a == "--include-path" ? fpc.includePaths : fpc.defines).push_back(v);
+    } else if (a == "--output-dir") {
+      if (!value(fpc.outputDir)) return usage("--output-dir needs a value");
+    } else if (a == "--mode") {
+      if (!value(v)) return usage("--mode needs a value");
+      fpc.mode = CanonicalCompilerMode(v);
+      if (fpc.mode != "delphi" && fpc.mode != "objfpc" && fpc.mode != "fpc" && fpc.mode != "tp")
+        return usage("--mode takes delphi, objfpc, fpc or tp");
+    } else if (a == "--compiler") {
+      if (!value(compiler) || (compiler != "fpc" && compiler != "delphi"))
+        return usage("--compiler takes fpc or delphi");
     } else if (a == "--runtime-dir") {
       if (!value(options.supportDir)) return usage("--runtime-dir needs a value");
     } else if (a == "--quiet") {
@@ -268,11 +317,16 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   // the run puts it back first.
   const bool heldByKilledRun = !fs::exists(fs::symlink_status(project, ec)) &&
                                fs::is_regular_file(project + "_SAV", ec);
-  if (ToUpperAscii(fs::path(project).extension().string()) != ".DPR" ||
-      (!fs::is_regular_file(project, ec) && !heldByKilledRun)) {
-    err << "korvantis-cli " << word << ": not a project file (.dpr): " << project << '\n';
+  const std::string readable = heldByKilledRun ? project + "_SAV" : project;
+  if (!fs::is_regular_file(readable, ec) || !IsProjectFile(project, readable)) {
+    err << "korvantis-cli " << word << ": not a project file (.dpr, .lpi, .lpr, or a program .pp, .p, .pas): "
+        << project << '\n';
     return 2;
   }
+  // Free Pascal's own project kinds, or a program the user says fpc builds.
+  fpc.projectFile = project;
+  const bool freePascal = NamesFreePascalProject(project) || compiler == "fpc" ||
+                          !EqualsIgnoringAsciiCase(fs::path(project).extension().string(), ".dpr");
   // Generating call-graph data excludes counting inherited calls and deactivation.
   if (options.callGraph && (options.countInherited || options.deactivate)) options.callGraph = false;
 
@@ -283,9 +337,11 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
         ChooseIdeVersion(project, installed.captions.front() == kNoVersionCaption ? std::vector<int>()
                                                                                   : installed.codes);
     versionCode = choice.code;
-    err << "korvantis-cli " << word << ": IDE version " << choice.reason << '\n';
+    // A Free Pascal project is read without an IDE: nothing to tell.
+    if (!freePascal) err << "korvantis-cli " << word << ": IDE version " << choice.reason << '\n';
   }
-  if (!config.empty() && versionCode < 9) {
+  // --config names a build mode of an .lpi, or a configuration of a .dproj.
+  if (!freePascal && !config.empty() && versionCode < 9) {
     err << "korvantis-cli " << word << ": --config needs a .dproj project (IDE version code 9 or later)\n";
     return 2;
   }
@@ -301,17 +357,32 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   TerminalRunLog log(out, terminal, StdoutWidth());
   TerminalRunLog::StopOnInterrupt();
 
-  ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
-  request.commandLineConfig = config;
-  request.commandLinePlatform64 = platform64;
   MacroEnvironment env = MacroEnvironmentFor(ide, versionCode, [&](std::string_view line) {
     log.AddLine(line);
   });
   DprojConfigKeys keys;
-  const ProjectReadResult read = ReadProjectSettings(request, keys, env);
+  ProjectReadResult read;
+  if (freePascal) {
+    fpc.buildMode = config;
+    fpc.target = AskFreePascal();
+    fpc.lazarusDir = LazarusDirectory();
+    if (fpc.mode.empty() && !NamesFreePascalProject(project)) fpc.mode = "delphi";
+    read = ReadFreePascalProject(fpc, env);
+  } else {
+    ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
+    request.commandLineConfig = config;
+    request.commandLinePlatform64 = platform64;
+    read = ReadProjectSettings(request, keys, env);
+  }
   const ProjectSettings& settings = read.settings;
   // What the main window shows beside the project, for the user to act on.
-  const ProjectWarnings& w = read.warnings;
+  ProjectWarnings w = read.warnings;
+  if (freePascal && w.noExeDir && mode != RunMode::Cleaning && InsideDirectory(settings.outputDir, settings.projectDir)) {
+    // Lazarus creates the program's directory inside the project when it
+    // builds; the runtime and its list must be there before that.
+    fs::create_directories(settings.outputDir, ec);
+    w.noExeDir = !fs::is_directory(settings.outputDir, ec);
+  }
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
   // Defaults in place of a project file that is there but unreadable would
   // run on the wrong directories: nothing is touched.
@@ -320,13 +391,15 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     err << "korvantis-cli " << word << ": not started\n";
     return 2;
   }
-  if (w.noOptionsFile) warn(MissingOptionsFileText(settings.versionCode));
+  // A Free Pascal program is built with -dPROFILE on the command line, and
+  // has no Delphi options file to compile.
+  if (w.noOptionsFile && !freePascal) warn(MissingOptionsFileText(settings.versionCode));
   if (w.unknownUserConfig) {
     warn(Localised(run_text::kUnknownUserConfig) + " " + settings.userConfigName);
     err << "korvantis-cli " << word << ": not started\n";
     return 2;
   }
-  if (w.noProfileSymbol && mode != RunMode::Cleaning) {
+  if (w.noProfileSymbol && mode != RunMode::Cleaning && !freePascal) {
     warn(Localised(run_text::kNoProfileSymbol) + " " + Localised(run_text::kNoProfileSymbol2));
   }
   if (w.noExeDir && mode == RunMode::Profiling) {
@@ -353,6 +426,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   options.instrument.ideVersionCode = settings.versionCode;
   options.instrument.defines = settings.defines;
   options.instrument.switches = settings.switchStates;
+  options.instrument.includeDirs = settings.freePascal.includeDirs;
   options.instrument.classLibrary = settings.classLibrary == 0 ? ClassLibrary::Vcl
                                     : settings.versionCode >= 13 ? ClassLibrary::Fmx
                                                                  : ClassLibrary::Clx;
@@ -381,6 +455,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   directories.profileLibraryPath = options.profileLibraryPath;
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
   if (outcome.busy) return kExitProjectBusy;
+  if (ranToEnd != nullptr) *ranToEnd = outcome.success && !outcome.endedOnError;
   // The log's own closing texts say "warnings" for both kinds; the exit status tells them apart.
   if (log.ErrorCount() > 0) {
     err << "korvantis-cli " << word << ": " << log.ErrorCount()
@@ -394,6 +469,10 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
 
 int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err) {
   return RunProjectCommand(RunMode::Profiling, args, out, err);
+}
+
+int RunProfileCommand(const Args& args, std::ostream& out, std::ostream& err, bool& instrumented) {
+  return RunProjectCommand(RunMode::Profiling, args, out, err, &instrumented);
 }
 
 int RunPostMortemCommand(const Args& args, std::ostream& out, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include "instrumenter/line_cleaner.h"
 #include "instrumenter/text_stream.h"
 #include "project/compiler_switch_table.h"
+#include "project/free_pascal_symbols.h"
 
 namespace kv::cli {
 namespace {
@@ -22,6 +23,9 @@ constexpr const char* kScanHelp =
     "Options:\n"
     "  --define SYMBOLS  conditional symbols defined for the files (blank, ',' or ';'\n"
     "                    separated; may be repeated), like the project's defines\n"
+    "  --compiler fpc    also the symbols the installed fpc defines by itself (FPC,\n"
+    "                    VER3_2, FPC_FULLVERSION for $IF, CPU64, LINUX, ...)\n"
+    "  --mode MODE       with --compiler fpc: the mode's symbol (FPC_OBJFPC, ...)\n"
     "  --plain           clean as the cleaning pass does (no conditional evaluation)\n"
     "  --summary         print only the per-file summary\n"
     "  --help            show this text\n";
@@ -94,6 +98,8 @@ int ScanFile(const std::string& path, const ScanOptions& options, std::ostream& 
 int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err) {
   ScanOptions options;
   std::vector<std::string> files;
+  bool freePascal = false;
+  std::string mode;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -107,6 +113,24 @@ int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err) {
       options.defines += args[++i] + " ";
     } else if (a.starts_with("--define=")) {
       options.defines += a.substr(9) + " ";
+    } else if (a == "--compiler" || a == "--mode") {
+      if (i + 1 >= args.size()) {
+        err << "korvantis-cli scan: " << a << " needs a value\n";
+        return 2;
+      }
+      const std::string& v = args[++i];
+      if (a == "--mode") {
+        mode = CanonicalCompilerMode(v);
+        if (mode.empty()) {
+          err << "korvantis-cli scan: --mode takes delphi, objfpc, fpc or tp\n";
+          return 2;
+        }
+      } else if (v == "fpc") {
+        freePascal = true;
+      } else if (v != "delphi") {
+        err << "korvantis-cli scan: --compiler takes fpc or delphi\n";
+        return 2;
+      }
     } else if (a == "--plain") {
       options.plain = true;
     } else if (a == "--summary") {
@@ -122,6 +146,7 @@ int RunScanCommand(const Args& args, std::ostream& out, std::ostream& err) {
     err << "korvantis-cli scan: no file given (see --help)\n";
     return 2;
   }
+  if (freePascal) options.defines += FreePascalBaseSymbols(AskFreePascal(), mode);
   int status = 0;
   for (const std::string& f : files) status |= ScanFile(f, options, out, err);
   return status;

@@ -38,6 +38,8 @@ inline constexpr std::string_view kSaveForm = "SaveForm";
 // --- LogForm: lines of the run's log -------------------------------------
 // "Output directory for Delphi and" + " " + "Zantrovel (from project file)" + " :"
 inline constexpr LocalisedText kOutputDirectory1{kLogForm, "Logform1", "Output directory for Delphi and"};
+// The same for a Free Pascal project.
+inline constexpr LocalisedText kOutputDirectory1Fpc{kLogForm, "Logform1Fpc", "Output directory for Free Pascal and"};
 inline constexpr LocalisedText kOutputDirectory2{kLogForm, "Logform2", "Zantrovel (from project file)"};
 inline constexpr LocalisedText kDirectoryMissing{kLogForm, "Logform3", "Directory does not exist:"};
 inline constexpr LocalisedText kProfiling{kLogForm, "Logform4", "Profiling:"};
@@ -194,6 +196,19 @@ inline constexpr LocalisedText kNoExeDir{kMainForm, "NoExeDir", "Exe output dire
 inline constexpr LocalisedText kUnknownUserConfig{kMainForm, "UnknownLab", "Unknown user configuration !"};
 inline constexpr LocalisedText kUseRelease{kMainForm, "UseRelease", "Use release build for measuring RT !"};
 
+// korvantis-cli run: a progress line per phase ("<phase> ... 1.2 s").
+inline constexpr LocalisedText kPhaseInstrument{kMainForm, "RunPhase1", "Instrumenting the sources"};
+inline constexpr LocalisedText kPhaseBuild{kMainForm, "RunPhase2", "Building with -dPROFILE"};
+inline constexpr LocalisedText kPhaseProgram{kMainForm, "RunPhase3", "Running the program"};
+inline constexpr LocalisedText kPhaseReport{kMainForm, "RunPhase4", "Reading the results"};
+inline constexpr LocalisedText kPhaseClean{kMainForm, "RunPhase5", "Giving the sources back"};
+inline constexpr LocalisedText kBuildFailed{kMainForm, "RunFail1", "The build failed; its messages:"};
+inline constexpr LocalisedText kNeedsLazarusPackages{kMainForm, "RunFail3",
+                                                     "fpc alone cannot build a project that needs the Lazarus packages"};
+inline constexpr LocalisedText kNoResultsWritten{kMainForm, "RunFail2", "The program wrote no results."};
+inline constexpr LocalisedText kSourcesKept{kMainForm, "RunKeep", "The sources stay instrumented (--keep)."};
+inline constexpr LocalisedText kStoppedBySignal{kMainForm, "RunSignal", "Stopped by signal"};
+
 // --- SaveForm: the backup question before an instrumenting run -------------
 // Its caption is "Zantrovel - " + this.
 inline constexpr LocalisedText kSaveFormCaption{kSaveForm, "Form", "Warning"};
@@ -209,7 +224,7 @@ inline constexpr LocalisedText kBackupQuestion6{kSaveForm, "Lab6", "Did you back
 // Every entry above, for the checks below.
 // clang-format off
 inline constexpr std::array kAll = {
-    kOutputDirectory1, kOutputDirectory2, kDirectoryMissing, kProfiling, kPostMortem, kCleaning,
+    kOutputDirectory1, kOutputDirectory1Fpc, kOutputDirectory2, kDirectoryMissing, kProfiling, kPostMortem, kCleaning,
     kDirectory, kExtraFiles1, kExtraFiles2, kExtraFiles3, kThreadsLog1, kThreadsLog2, kThreadsLog3,
     kMethodsInstrumented, kErrorCount, kConsoleNoOnlineWindow, kCannotBeInstrumented, kFile,
     kCannotBeOpened, kErrorColon, kNoDiskSpace, kEnvNotDefined, kBigEndianRejected, kRenameFailed,
@@ -225,6 +240,8 @@ inline constexpr std::array kAll = {
     kThreadsNote, kThreadsBox1, kThreadsBox2, kThreadsBox3, kSeeLog, kNumberLimitBox1,
     kNumberLimitBox2, kNumberLimitBox3, kReallyContinue, kNoDiskSpaceBox, kCreatedByCompilation, kNoSelect, kNoDofFile, kNoBdsprojFile,
     kNoDprojFile, kNoProfileSymbol, kNoProfileSymbol2, kNoExeDir, kUnknownUserConfig, kUseRelease,
+    kPhaseInstrument, kPhaseBuild, kPhaseProgram, kPhaseReport, kPhaseClean, kBuildFailed,
+    kNeedsLazarusPackages, kNoResultsWritten, kSourcesKept, kStoppedBySignal,
     kSaveFormCaption, kBackupQuestion1, kBackupQuestion2, kBackupQuestion3, kBackupQuestion4,
     kBackupQuestion5, kBackupQuestion6,
     kKeptLookalike, kNotSubstituted,

@@ -1,5 +1,6 @@
 #include "instrumenter/condition_expression.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace kv {
 namespace {
 
 constexpr std::size_t kNone = std::string::npos;
+
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 enum class Op { None, OrNot, AndNot, Not, And, Or };
 
@@ -76,8 +81,8 @@ void Combine(Level& level, bool term) {
 
 class ExpressionReader {
  public:
-  ExpressionReader(std::string text, const SymbolLookup& isDefined)
-      : text_(std::move(text)), match_(MatchParentheses(text_)), isDefined_(isDefined) {}
+  ExpressionReader(std::string text, const SymbolLookup& isDefined, const NumberLookup& numberOf)
+      : text_(std::move(text)), match_(MatchParentheses(text_)), isDefined_(isDefined), numberOf_(numberOf) {}
 
   // Groups are kept on an explicit stack: nesting depth is bounded only by
   // the line length, which is not a bound for the call stack.
@@ -156,20 +161,61 @@ class ExpressionReader {
       level.pos += close + 1;
       return isDefined_(symbol);
     }
+    if (std::optional<bool> compared = ReadComparison(level, rest)) return *compared;
     level.pos = level.end;
     if (rest.starts_with("SIZEOF")) return rest.find(')') != std::string_view::npos;
     return true;
   }
 
+  // "NAME op NUMBER" for a symbol with a known number; nothing (and nothing
+  // read) for any other text.
+  std::optional<bool> ReadComparison(Level& level, std::string_view rest) const {
+    if (!numberOf_) return std::nullopt;
+    std::size_t i = 0;
+    while (i < rest.size() && IsNameChar(rest[i])) ++i;
+    if (i == 0) return std::nullopt;
+    const std::optional<long long> left = numberOf_(rest.substr(0, i));
+    if (!left) return std::nullopt;
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    std::size_t opStart = i;
+    while (i < rest.size() && (rest[i] == '<' || rest[i] == '>' || rest[i] == '=')) ++i;
+    const std::string_view op = rest.substr(opStart, i - opStart);
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    std::size_t numberStart = i;
+    if (i < rest.size() && rest[i] == '-') ++i;
+    long long right = 0;
+    std::size_t digits = 0;
+    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && digits < 18) {
+      right = right * 10 + (rest[i] - '0');
+      ++i;
+      ++digits;
+    }
+    if (digits == 0 || (i < rest.size() && (IsNameChar(rest[i]) || rest[i] == '.')))
+      return std::nullopt;
+    if (rest[numberStart] == '-') right = -right;
+    bool value;
+    if (op == "=") value = *left == right;
+    else if (op == "<>") value = *left != right;
+    else if (op == "<") value = *left < right;
+    else if (op == ">") value = *left > right;
+    else if (op == "<=") value = *left <= right;
+    else if (op == ">=") value = *left >= right;
+    else return std::nullopt;
+    level.pos += i;
+    return value;
+  }
+
   std::string text_;
   std::vector<std::size_t> match_;
   const SymbolLookup& isDefined_;
+  const NumberLookup& numberOf_;
 };
 
 }  // namespace
 
-bool EvaluateConditionExpression(std::string_view expression, const SymbolLookup& isDefined) {
-  return ExpressionReader(Normalise(expression), isDefined).Run();
+bool EvaluateConditionExpression(std::string_view expression, const SymbolLookup& isDefined,
+                                 const NumberLookup& numberOf) {
+  return ExpressionReader(Normalise(expression), isDefined, numberOf).Run();
 }
 
 }  // namespace kv

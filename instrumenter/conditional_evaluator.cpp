@@ -1,6 +1,8 @@
 #include "instrumenter/conditional_evaluator.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <limits>
 
 #include "common/ascii_text.h"
@@ -20,12 +22,28 @@ void ConditionalEvaluator::StartFile(std::string_view projectDefines, const Swit
   std::string defines = ToUpperAscii(projectDefines);
   for (char& c : defines)
     if (c == ',' || c == ';') c = ' ';
+  numbers_.clear();
   std::string_view rest = defines;
   while (!(rest = TrimBlanks(rest)).empty()) {
     std::size_t end = 0;
     while (end < rest.size() && !IsBlankChar(rest[end])) ++end;
-    Add(rest.substr(0, end));
+    std::string_view word = rest.substr(0, end);
     rest.remove_prefix(end);
+    // "NAME=30202" or "NAME:=30202" (as fpc's -d takes it): a symbol with a
+    // number, for comparisons in $IF.
+    const std::size_t equals = word.find('=');
+    if (equals != std::string_view::npos && equals > 0) {
+      std::string_view name = word.substr(0, word[equals - 1] == ':' ? equals - 1 : equals);
+      std::string_view digits = word.substr(equals + 1);
+      long long value = 0;
+      auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      if (!name.empty() && ec == std::errc() && p == digits.data() + digits.size()) {
+        Add(name);
+        numbers_.emplace_back(std::string(name), value);
+        continue;
+      }
+    }
+    Add(word);
   }
 
   for (std::size_t i = 0; i < states.size(); ++i) {
@@ -127,7 +145,14 @@ bool ConditionalEvaluator::Contains(std::string_view text) const {
 
 bool ConditionalEvaluator::Evaluate(std::string_view expression) const {
   return EvaluateConditionExpression(
-      expression, [this](std::string_view symbol) { return Contains(symbol); });
+      expression, [this](std::string_view symbol) { return Contains(symbol); },
+      [this](std::string_view symbol) -> std::optional<long long> {
+        // A symbol undefined since keeps no number.
+        if (!Contains(symbol)) return std::nullopt;
+        for (const auto& [name, value] : numbers_)
+          if (name == symbol) return value;
+        return std::nullopt;
+      });
 }
 
 void ConditionalEvaluator::Push(bool condition) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project/compiler_switch_table.h"
@@ -18,7 +19,9 @@ class ConditionalEvaluator {
   static constexpr int kMaxDepth = 50;
 
   // Empties the symbol set and the condition stack, then seeds the set from
-  // the project's defines text and the switch states (letters not 2).
+  // the project's defines text and the switch states (letters not 2). A
+  // word "NAME=NUMBER" defines NAME and gives it the number for $IF
+  // comparisons.
   void StartFile(std::string_view projectDefines, const SwitchStates& states);
 
   int Depth() const;
@@ -64,6 +67,7 @@ class ConditionalEvaluator {
   void RecomputeOverall();
 
   std::vector<std::string> symbols_;
+  std::vector<std::pair<std::string, long long>> numbers_;
   std::array<Level, kMaxDepth + 1> levels_{};
   int depth_ = 0;
   int overflowDepth_ = 0;  // levels opened beyond kMaxDepth, all taken as true

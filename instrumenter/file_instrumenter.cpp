@@ -22,7 +22,7 @@ namespace kv {
 FileKind FileKindOf(const std::string& path) {
   const std::string ext = ToUpperAscii(std::filesystem::path(path).extension().string());
   if (ext == ".DPK") return FileKind::Package;
-  if (ext == ".DPR") return FileKind::Program;
+  if (ext == ".DPR" || ext == ".LPR") return FileKind::Program;
   return FileKind::Unit;
 }
 
@@ -316,7 +316,8 @@ int InstrumentFile(const std::string& path, bool mainProgram, const InstrumentOp
     includes.StartFile(std::filesystem::absolute(path).parent_path().string());
     source.StartFile(std::move(files));
     FileInstrumenter instrumenter(source, includes, log, options, run, entries);
-    result = instrumenter.ProcessFile(FileKindOf(path), mainProgram);
+    // A main program may be a .pp or .pas file: only the project says so.
+    result = instrumenter.ProcessFile(mainProgram ? FileKind::Program : FileKindOf(path), mainProgram);
     if (result == kFileDone && run.numbersRanOut) result = kFileNumberLimit;
     const bool keep = result == kFileDone;
     const int closed = source.FinishFile(keep);

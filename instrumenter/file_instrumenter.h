@@ -28,7 +28,7 @@ class RunLog;
 
 enum class FileKind { Unit, Program, Package };
 
-// From the upper-cased extension: .DPK package, .DPR program, else unit.
+// From the upper-cased extension: .DPK package, .DPR or .LPR program, else unit.
 FileKind FileKindOf(const std::string& path);
 
 // Results of processing a file.
@@ -47,7 +47,8 @@ inline constexpr int kFileWriteProtected = 1010;
 inline constexpr int kFileNumberLimit = 1011;
 
 // Rewrites `path` in place through its backup name and appends the
-// procedure-list entries of its routines to run.list. Returns one of the
+// procedure-list entries of its routines to run.list. The main program is
+// read as a program whatever its extension. Returns one of the
 // results above or a negative errno-style code of the file pair. With
 // `opened` the file as the caller already opened (and perhaps began to read)
 // it; its descriptor is used up.

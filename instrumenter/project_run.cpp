@@ -31,6 +31,7 @@
 #include "platform/wine_prefix.h"
 #include "project/directory_lister.h"
 #include "project/path_list.h"
+#include "project/source_kinds.h"
 
 namespace kv {
 
@@ -131,6 +132,11 @@ class Run {
 
  private:
   bool Cleaning() const { return mode_ == RunMode::Cleaning; }
+  // A .dpr or .lpr, or the project's main program (a .pp program, say).
+  bool IsProgramFile(const std::string& name) const {
+    return IsProgramSourceName(name) ||
+           EqualsIgnoringAsciiCase(name, fs::path(settings_.projectFile).filename().string());
+  }
   bool PostMortem() const { return mode_ == RunMode::PostMortem; }
   // Takes the project's lock, puts right what a killed run left and starts
   // this run's journal. False when the run must not go on.
@@ -293,7 +299,8 @@ bool Run::OpenProcedureList() {
   if (!PostMortem()) {
     list_->WriteLn(FirstProcedureListEntry(instrument_.classLibrary, settings_.shownOutputDir));
   }
-  log_.AddLine(Localised(run_text::kOutputDirectory1) + " " + Localised(run_text::kOutputDirectory2) + " :");
+  log_.AddLine(Localised(settings_.freePascal.used ? run_text::kOutputDirectory1Fpc : run_text::kOutputDirectory1) +
+               " " + Localised(run_text::kOutputDirectory2) + " :");
   log_.AddLine("   " + settings_.outputDir);
   if (settings_.shownOutputDir != settings_.outputDir) {
     log_.AddLine("   (" + settings_.shownOutputDir + ")");
@@ -429,7 +436,7 @@ void Run::HandleFiles(const std::string& directory, std::vector<std::string> nam
   if (fileCount_ == 0 && !extraFiles) {
     // The list puts the project files first, the main program leading.
     programCount_ = 0;
-    while (programCount_ < names.size() && ContainsUpper(names[programCount_], ".DPR")) ++programCount_;
+    while (programCount_ < names.size() && IsProgramFile(names[programCount_])) ++programCount_;
   }
   for (const std::string& name : names) {
     if (ended_ || StopRequested()) return;
@@ -448,7 +455,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     log_.AddLine("*** " + path + " " + Localised(run_text::kCannotBeInstrumented));
     return true;
   }
-  if (!extraFile && directoryIndex_ > 0 && upper.find(".DPR") != std::string::npos) return true;
+  if (!extraFile && directoryIndex_ > 0 && IsProgramFile(name)) return true;
   if (extraFile || static_cast<std::size_t>(fileCount_) > programCount_) {
     const std::string key = ToUpperAscii(fs::path(path).lexically_normal().string());
     std::erase_if(extraFiles_, [&](const std::string& e) { return ToUpperAscii(e) == key; });
@@ -507,7 +514,7 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
     return false;
   }
   if (!ProcessOneFile(path, name, source)) return false;
-  if (fileCount_ == 1 && !Cleaning() && FileKindOf(path) == FileKind::Program) BuildExtraFiles();
+  if (fileCount_ == 1 && !Cleaning() && IsProgramFile(name)) BuildExtraFiles();
   return true;
 }
 
@@ -539,7 +546,7 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
   if (Cleaning()) {
     result = CleanFile(path, instrument_, log_, &source);
   } else if (!run_.countingDown) {
-    result = InstrumentFile(path, fileCount_ == 1, instrument_, run_, log_, &source);
+    result = InstrumentFile(path, fileCount_ == 1 && IsProgramFile(name), instrument_, run_, log_, &source);
   } else {
     result = InstrumentLibraryFile(path, source);
   }

@@ -8,14 +8,10 @@
 #include <string_view>
 
 #include "common/ascii_text.h"
+#include "project/source_kinds.h"
 
 namespace kv {
 namespace {
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-  if (name.size() <= suffix.size()) return false;  // a bare ".pas" names no unit
-  return EqualsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
-}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -58,9 +54,7 @@ void TDirString::Update() {
   if (!handle) return;
   while (const dirent* entry = ::readdir(handle.get())) {
     std::string_view name = entry->d_name;
-    if (!EndsWithIgnoringCase(name, ".dpr") && !EndsWithIgnoringCase(name, ".pas") &&
-        !(FPackages && EndsWithIgnoringCase(name, ".dpk")))
-      continue;
+    if (!IsPascalSourceName(name) && !(FPackages && IsPackageSourceName(name))) continue;
     const std::string path = dir + std::string(name);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

@@ -1,9 +1,9 @@
 #pragma once
-// The source files of one directory that a run processes: project (.dpr),
-// unit (.pas) and, with packages, package (.dpk) files, names only, sorted
-// without case. Extensions match without case but exactly (".pas", never
-// ".pas~" or ".pass"); subdirectories never count, read-only files only when
-// asked for.
+// The source files of one directory that a run processes: programs (.dpr,
+// .lpr), units (.pas, .pp, .p) and, with packages, package (.dpk) files,
+// names only, sorted without case. Extensions match without case but exactly
+// (".pas", never ".pas~" or ".pass"); subdirectories never count, read-only
+// files only when asked for.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "project/installed_ide_context.h"
 
+#include <filesystem>
+
 #include "platform/wine_prefix.h"
 
 namespace kv {
@@ -33,6 +35,7 @@ RunDirectoryRequest RunDirectoryRequestFor(const IdeInstallation& ide, const Pro
   RunDirectoryRequest request;
   request.projectDir = settings.projectDir;
   request.projectName = settings.projectName;
+  request.mainFileName = std::filesystem::path(settings.projectFile).filename().string();
   request.searchPath = settings.searchPath;
   request.userLibraryPath = settings.userLibraryPath;
   request.ideMacro = settings.ideMacro;

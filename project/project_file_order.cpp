@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "project/source_kinds.h"
 
 namespace kv {
-namespace {
 
-bool IsProjectFile(const std::string& name) { return ToUpperAscii(name).ends_with(".DPR"); }
-
-}  // namespace
-
-std::vector<std::string> OrderProjectFiles(std::vector<std::string> names, std::string_view projectName,
+std::vector<std::string> OrderProjectFiles(std::vector<std::string> names, std::string_view mainFileName,
                                            bool multipleProjects) {
+  const std::string selected = ToUpperAscii(mainFileName);
+  auto IsProjectFile = [&](const std::string& name) {
+    return IsProgramSourceName(name) || ToUpperAscii(name) == selected;
+  };
   std::stable_partition(names.begin(), names.end(), IsProjectFile);
-  const std::string selected = ToUpperAscii(projectName) + ".DPR";
   auto found = std::find_if(names.begin(), names.end(),
                             [&](const std::string& name) { return ToUpperAscii(name) == selected; });
   if (found != names.end()) std::rotate(names.begin(), found, found + 1);

@@ -8,10 +8,11 @@
 
 namespace kv {
 
-// Project files (".dpr", any case) to the front in their order, the selected
-// one (`projectName` + ".dpr", any case) first; without `multipleProjects`
-// every other project file leaves the list.
-std::vector<std::string> OrderProjectFiles(std::vector<std::string> names, std::string_view projectName,
+// Project files (".dpr" or ".lpr", any case, and the main program
+// `mainFileName` whatever its extension) to the front in their order, the
+// main program first; without `multipleProjects` every other project file
+// leaves the list.
+std::vector<std::string> OrderProjectFiles(std::vector<std::string> names, std::string_view mainFileName,
                                            bool multipleProjects);
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 
 #include "project/compiler_switch_table.h"
 #include "project/dproj_options.h"
+#include "project/free_pascal_build.h"
 #include "project/ide_path_filter.h"
 #include "project/ide_version_table.h"
 #include "project/macro_expansion.h"
@@ -47,6 +48,8 @@ struct ProjectSettings {
   std::string resultsFile;      // outputDir/<name>.txt
   std::string secondResultsFile;  // outputDir/<name>.swo
   std::string userLibraryPath;
+  // Free Pascal projects: how the program is compiled.
+  FreePascalBuild freePascal;
 };
 
 // What the main window shows about a project.

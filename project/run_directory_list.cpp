@@ -167,7 +167,9 @@ RunDirectoryList FormRunDirectoryList(const RunDirectoryRequest& request, const 
     lister.SetDirectory(onDisk);
     std::vector<std::string> files = lister.Names();
     if (WithTrailingSeparator(onDisk) == projectDir)
-      files = OrderProjectFiles(std::move(files), request.projectName, request.multipleProjects);
+      files = OrderProjectFiles(std::move(files),
+                                request.mainFileName.empty() ? request.projectName + ".dpr" : request.mainFileName,
+                                request.multipleProjects);
     list.fileCount += files.size();
     list.directories.push_back({onDisk, std::move(files)});
   }

@@ -15,6 +15,7 @@ namespace kv {
 struct RunDirectoryRequest {
   std::string projectDir;
   std::string projectName;
+  std::string mainFileName;          // the main program's file name; empty: projectName + ".dpr"
   std::string searchPath;            // of the project settings
   bool profileLibraryPath = false;   // "Profile Library path"
   std::string userLibraryPath;

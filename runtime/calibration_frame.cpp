@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/clock.h"
+#include "runtime/clock_rate_cache.h"
 #include "runtime/exports.h"
 #include "runtime/runtime_state.h"
 #include "runtime/thread_identity.h"
@@ -59,7 +60,7 @@ void ProfOpenCalcQPCTime() {
   gSlots[1].Depth = 1;
   gTiming.HighestSlot = 1;
   SetActivationWord(1);
-  gTiming.Mhz = static_cast<double>(NominalClockMhz(MeasureClockMhz()));
+  gTiming.Mhz = static_cast<double>(NominalClockMhz(CachedClockMhz(MeasureClockMhz, ClockCachePath(), ClockIdentity())));
   gSlots[0].Depth = 0;
 }
 

@@ -28,5 +28,5 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
+# Configure only: demo.sh builds the few targets the demo needs, test.sh the rest.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build

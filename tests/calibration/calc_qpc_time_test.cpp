@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "calibration/calc_qpc_time.h"
 #include "runtime/calibration_frame.h"
@@ -12,7 +16,13 @@ class Calibration : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     SetActivationWord(0);
+    // The kept clock rate goes to a directory of the test's own, not the user's.
+    runtimeDir_ = std::filesystem::temp_directory_path() / ("kv_calibration_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(runtimeDir_);
+    ::setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
   }
+  void TearDown() override { std::filesystem::remove_all(runtimeDir_); }
+  std::filesystem::path runtimeDir_;
 };
 
 TEST(NominalClock, FirstTableEntryWithinFiftyWins) {

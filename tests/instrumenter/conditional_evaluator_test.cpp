@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "instrumenter/switch_directive.h"
+#include "project/free_pascal_symbols.h"
 
 namespace kv {
 namespace {
@@ -503,6 +504,80 @@ TEST(ConditionalEvaluator, RandomCallSequencesKeepTheStackConsistent) {
       ASSERT_FALSE(evaluator.Inactive());
     }
   }
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// A Free Pascal project starts from the symbols of its compiler (3.2.2 for
+// x86_64 Linux, mode objfpc), not from Delphi's.
+TEST(ConditionalEvaluator, FreePascalSymbolsChooseTheirBranches) {
+  ConditionalEvaluator evaluator;
+  evaluator.StartFile("USEGENERICS " + FreePascalBaseSymbols({"3.2.2", "x86_64", "linux"}, "objfpc"),
+                      UnknownSwitchStates());
+  const ExpressionCase ifs[] = {
+      {"FPC_FULLVERSION >= 30200", true},
+      {"FPC_FULLVERSION>=30202", true},
+      {"FPC_FULLVERSION > 30202", false},
+      {"FPC_FULLVERSION < 30000", false},
+      {"FPC_FULLVERSION = 30202", true},
+      {"FPC_FULLVERSION <> 30202", false},
+      {"FPC_FULLVERSION <= 30101", false},
+      {"fpc_fullversion >= 30200", true},
+      // The comparison is one term: the expression goes on after it.
+      {"FPC_FULLVERSION >= 30200 AND DEFINED(CPU64)", true},
+      {"FPC_FULLVERSION >= 30200 AND DEFINED(CPU32)", false},
+      {"(FPC_FULLVERSION < 30000) OR DEFINED(LINUX)", true},
+      {"FPC_VERSION = 3 AND FPC_RELEASE >= 2 AND FPC_PATCH = 2", true},
+      {"NOT (FPC_FULLVERSION >= 30200)", false},
+      {"DEFINED(FPC_OBJFPC) AND NOT DEFINED(FPC_DELPHI)", true},
+      // Neither a known number nor a number to compare with: unreadable, true.
+      {"FPC_FULLVERSION >= SOMECONST", true},
+      {"CompilerVersion >= 20 AND DEFINED(CPU32)", true},
+      {"DEFINED(FPC_FULLVERSION)", true},
+  };
+  for (const ExpressionCase& c : ifs) EXPECT_EQ(evaluator.Evaluate(c.expression), c.expected) << c.expression;
+
+  struct SymbolCase {
+    const char* symbol;
+    bool defined;
+  };
+  const SymbolCase symbols[] = {
+      {"FPC", true},       {"VER3", true},          {"VER3_2", true},         {"VER3_2_2", true},
+      {"CPU64", true},     {"CPUX86_64", true},     {"LINUX", true},          {"UNIX", true},
+      {"ENDIAN_LITTLE", true}, {"FPC_OBJFPC", true}, {"USEGENERICS", true},
+      {"VER3_0", false},   {"VER150", false},       {"MSWINDOWS", false},     {"WIN32", false},
+      {"CPU386", false},   {"ENDIAN_BIG", false},   {"FPC_DELPHI", false},    {"CONDITIONALEXPRESSIONS", false},
+  };
+  for (const SymbolCase& c : symbols) {
+    evaluator.IfDefined(c.symbol);
+    EXPECT_EQ(evaluator.Inactive(), !c.defined) << c.symbol;
+    evaluator.EndIf();
+  }
+
+  // {$IFDEF FPC}...{$ELSE}...{$ENDIF}: the Free Pascal branch is the one read.
+  evaluator.IfDefined("FPC");
+  EXPECT_FALSE(evaluator.Inactive());
+  evaluator.Else();
+  EXPECT_TRUE(evaluator.Inactive());
+  evaluator.EndIf();
+  evaluator.If("FPC_FULLVERSION >= 30200");
+  EXPECT_FALSE(evaluator.Inactive());
+  evaluator.ElseIf("DEFINED(FPC)");
+  EXPECT_TRUE(evaluator.Inactive());
+  evaluator.EndIf();
+  evaluator.If("FPC_FULLVERSION < 30200");
+  EXPECT_TRUE(evaluator.Inactive());
+  evaluator.Else();
+  EXPECT_FALSE(evaluator.Inactive());
+  evaluator.EndIf();
+
+  // A symbol undefined in the file keeps no number: its comparison is unreadable.
+  evaluator.Undefine("FPC_FULLVERSION");
+  EXPECT_TRUE(evaluator.Evaluate("FPC_FULLVERSION < 30000"));
 }
 
 }  // namespace

@@ -132,13 +132,40 @@ TEST_F(RunDirectoryListTest, UnresolvableEntryStopsTheRun) {
 
 TEST(OrderProjectFiles, SelectedProjectLeadsOthersOnlyWithTheOption) {
   const Names listed{"a.pas", "App.dpr", "b.pas", "Lib1.dpr", "Lib2.dpr", "Vcl.DPRHelpers.pas"};
-  EXPECT_EQ(OrderProjectFiles(listed, "app", false), (Names{"App.dpr", "a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
-  EXPECT_EQ(OrderProjectFiles(listed, "App", true),
+  EXPECT_EQ(OrderProjectFiles(listed, "app.dpr", false),
+            (Names{"App.dpr", "a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
+  EXPECT_EQ(OrderProjectFiles(listed, "App.dpr", true),
             (Names{"App.dpr", "Lib1.dpr", "Lib2.dpr", "a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
-  EXPECT_EQ(OrderProjectFiles(listed, "Lib2", true),
+  EXPECT_EQ(OrderProjectFiles(listed, "Lib2.dpr", true),
             (Names{"Lib2.dpr", "App.dpr", "Lib1.dpr", "a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
   // The selected project file is not listed (read-only): no other takes its place.
-  EXPECT_EQ(OrderProjectFiles(listed, "Gone", false), (Names{"a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
+  EXPECT_EQ(OrderProjectFiles(listed, "Gone.dpr", false), (Names{"a.pas", "b.pas", "Vcl.DPRHelpers.pas"}));
+}
+
+TEST(OrderProjectFiles, FreePascalProgramsLeadWhateverTheirExtension) {
+  const Names listed{"a.pp", "Runner.pp", "Tool.lpr", "u.p"};
+  // A .pp program is the main program only by being named so.
+  EXPECT_EQ(OrderProjectFiles(listed, "runner.PP", false), (Names{"Runner.pp", "a.pp", "u.p"}));
+  EXPECT_EQ(OrderProjectFiles(listed, "Runner.pp", true), (Names{"Runner.pp", "Tool.lpr", "a.pp", "u.p"}));
+  EXPECT_EQ(OrderProjectFiles(listed, "Tool.lpr", false), (Names{"Tool.lpr", "a.pp", "Runner.pp", "u.p"}));
+}
+
+TEST_F(RunDirectoryListTest, FreePascalSourceKindsAreListedWithExactExtensions) {
+  const std::string fp = root_ + "/fp";
+  fs::create_directories(fp);
+  for (const char* f : {"Main.lpr", "a.pp", "B.PP", "c.p", "d.pas", "e.ppu", "f.o", "g.lpi", "h.ppx", "i.lps",
+                        ".pp", "j.pp~"})
+    PutFile(fp + "/" + f, "unit x;");
+  TDirString lister;
+  lister.SetDirectory(fp);
+  EXPECT_EQ(lister.Names(), (Names{"a.pp", "B.PP", "c.p", "d.pas", "Main.lpr"}));
+  request_.projectDir = fp;
+  request_.searchPath = fp;
+  request_.projectName = "Main";
+  request_.mainFileName = "Main.lpr";
+  RunDirectoryList list = FormRunDirectoryList(request_, env_);
+  ASSERT_EQ(list.directories.size(), 1u);
+  EXPECT_EQ(list.directories[0].files, (Names{"Main.lpr", "a.pp", "B.PP", "c.p", "d.pas"}));
 }
 
 }  // namespace

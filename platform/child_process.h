@@ -1,0 +1,37 @@
+#pragma once
+// Starting other programs (the compiler, the profiled program) without a
+// shell: the arguments reach them as given, whatever characters they hold.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// Runs `argv` (argv[0] searched in PATH) with stdin closed and stderr
+// discarded; its standard output when it ended with exit code 0.
+std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv);
+
+// Whether `program` is an executable file in PATH (or the path given).
+bool FindInPath(const std::string& program);
+
+// A started program sharing our terminal.
+class ChildProcess {
+ public:
+  // Starts `argv` in `workingDir` (empty: ours), its standard output and
+  // error going to `outputFd` when that is not negative. False when it could
+  // not be started.
+  bool Start(const std::vector<std::string>& argv, const std::string& workingDir = "", int outputFd = -1);
+  // The process id while it runs, else -1.
+  int Pid() const { return pid_; }
+  // Sends a signal to the program; nothing once it has ended.
+  void Signal(int signal) const;
+  // Waits for the end: the exit code, or 128 + the signal that ended it (as
+  // a shell reports it). -1 when it was never started.
+  int Wait();
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  int pid_ = -1;
+};
+
+}  // namespace kv
