@@ -27,15 +27,28 @@ std::uint16_t StampNow();
 // "$" + high byte + low byte in upper-case hex + "0000": 43198 -> "$A8BE0000".
 std::string StampText(std::uint16_t stamp);
 
+// How a probe names the interface unit's routines. UnitQualified:
+// "Mevlor.ProfEnter". Prefixed: "Mevlor_ProfEnter", a global of the interface
+// unit for the same routine, used in generic code: generic bodies are
+// compiled again wherever they are specialised, and Free Pascal 3.2.2 then
+// loses unit qualifiers in nested specialisations ("Identifier not found").
+// The bare "ProfEnter" would compile there but could be captured by a user
+// routine, field or method of that name; the prefixed name is as reserved as
+// the unit name.
+enum class ProbeNaming { UnitQualified, Prefixed };
+
 std::string EntryProbe(std::string_view prefix, int number, std::string_view stampText,
-                       bool self, bool assembler);
-std::string ExitProbe(std::string_view prefix, int number, bool assembler);
+                       bool self, bool assembler, ProbeNaming naming = ProbeNaming::UnitQualified);
+std::string ExitProbe(std::string_view prefix, int number, bool assembler,
+                      ProbeNaming naming = ProbeNaming::UnitQualified);
 
 // Post-mortem probes: the body runs inside try..except (the exception goes to
 // the runtime) inside try..finally (the routine leaves the call stack). An
 // empty trace message writes no trace line.
-std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage);
-std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage);
+std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                 ProbeNaming naming = ProbeNaming::UnitQualified);
+std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                ProbeNaming naming = ProbeNaming::UnitQualified);
 // The console line of the trace option: WriteLn('<message>');
 std::string TraceLine(std::string_view message);
 
