@@ -476,9 +476,12 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
     case kFileDone:
     case kFileAborted:  // the reason is in the log; the file stays as it was
       return true;
+    // A file passed over stays named in the log, with the reason.
     case kFileLeftAsItWas:
+      log_.AddLine("      " + Localised(run_text::kNotAUnit));
+      return true;
     case kFileWriteProtected:
-      log_.DeleteLast();
+      log_.AddLine("      " + Localised(run_text::kWriteProtectedLeftUnchanged));
       return true;
     case kFileRejectedEncoding:
       log_.AddLine("*** " + Localised(run_text::kBigEndianRejected) + " " + name);

@@ -92,6 +92,17 @@ const std::vector<GoldenCase>& Cases() {
       {"class_library_fmx.pas", {}, [](InstrumentOptions& o) { o.classLibrary = ClassLibrary::Fmx; }},
       {"assembler.pas", {}, [](InstrumentOptions& o) { o.assembler = true; }},
       {"split_heading.pas", {}, NoOptions, kFileDone, true},
+      // Heading and "interface" on one line, with and without uses clauses.
+      {"heading_interface.pas", {}, NoOptions},
+      {"heading_interface_uses.pas", {}, NoOptions},
+      // The added uses line: not inside a comment, not before a mode switch.
+      {"uses_comment.pas", {}, NoOptions},
+      {"mode_conditional.pas", {}, NoOptions},
+      // A keyword alone on its line, a nested type, a blank after the dot.
+      {"heading_names.pas", {}, NoOptions},
+      // Type parameter lists with blanks, commas and nesting; generic
+      // methods; probes that compile wherever the code is specialised.
+      {"generic_headings.pas", {}, NoOptions},
       {"profile_end_missing.pas", {}, NoOptions, kFileAborted, true},
       {"nested_too_deep.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
        kFileAborted, true},

@@ -195,8 +195,13 @@ TEST_F(ProjectRunTest, OnlyTheMainProgramUnlessSeveralAreAsked) {
   EXPECT_TRUE(Instrumented(Contents(P("Lib.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
   EXPECT_EQ(Contents(P("Bare.dpr")), bare);
-  EXPECT_FALSE(Logged("   --- Other.dpr"));
-  EXPECT_FALSE(Logged("   --- Bare.dpr"));
+  // Passed over, and named in the log with the reason.
+  for (const char* name : {"   --- Other.dpr", "   --- Bare.dpr"}) {
+    const auto at = std::find(log_.lines.begin(), log_.lines.end(), name);
+    ASSERT_NE(at, log_.lines.end()) << name;
+    ASSERT_NE(at + 1, log_.lines.end());
+    EXPECT_EQ(at[1], "      left unchanged: not a unit, or a program that is not the main program");
+  }
   EXPECT_EQ(log_.ErrorCount(), 0);
 }
 
