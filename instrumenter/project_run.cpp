@@ -420,7 +420,13 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
   }
   const auto size = static_cast<std::uintmax_t>(source.status().st_size);
   const bool diskSpace = DiskSpaceFor(directory, size, fileCount_);
-  if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) return true;
+  if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) {
+    if (!Cleaning()) {
+      log_.AddFileName("   --- " + name);
+      log_.AddLine("      " + Localised(run_text::kPassedOver));
+    }
+    return true;
+  }
   if (Cleaning()) {
     auto header = [](const std::string& line) {
       return line.find("{$IFDEF PROFILE}") != std::string::npos &&

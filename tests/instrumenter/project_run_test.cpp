@@ -213,6 +213,10 @@ TEST_F(ProjectRunTest, OptedOutAndUninstrumentedFilesAreLeftAlone) {
   Put("proj/FastMM4.pas", kCalc);
   Run(RunMode::Profiling);
   EXPECT_EQ(Contents(P("Quiet.pas")), optedOut);
+  const auto quiet = std::find(log_.lines.begin(), log_.lines.end(), "   --- Quiet.pas");
+  ASSERT_NE(quiet, log_.lines.end());
+  ASSERT_NE(quiet + 1, log_.lines.end());
+  EXPECT_EQ(quiet[1], "      //PROFILE-NO in its first lines: passed over");
   EXPECT_EQ(Contents(P("FastMM4.pas")), kCalc);
   EXPECT_TRUE(Logged("*** " + P("FastMM4.pas") + " can not be instrumented"));
   EXPECT_EQ(log_.ErrorCount(), 1);
