@@ -106,6 +106,7 @@ const std::vector<GoldenCase>& Cases() {
       // methods; probes that compile wherever the code is specialised.
       {"generic_headings.pas", {}, NoOptions, kFileDone, false,
        "+9,generic_headings-TMap<TKey, TValue>.Put;<DIR>/generic_headings.pas;1\r\n"},
+      {"generic_constraints.pas", {}, NoOptions},
       {"profile_end_missing.pas", {}, NoOptions, kFileAborted, true},
       {"nested_too_deep.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
        kFileAborted, true},
