@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "common/ascii_text.h"
 #include "common/run_texts.h"
 #include "common/utf8_stream.h"
 #include "instrumenter/file_instrumenter.h"
@@ -38,7 +39,9 @@ constexpr const char* kHelp =
     "  --list PATH            procedure list (proflst.asc) to append to; created with\n"
     "                         its first entry when missing (required)\n"
     "  --local-procedures     also instrument nested (local) routines\n"
-    "  --assembler            also instrument asm bodies (32-bit x86 probes)\n"
+    "  --assembler            also instrument asm bodies (32-bit x86 probes: only with\n"
+    "                         --platform Win32)\n"
+    "  --platform NAME        Win32 or Win64: the target; default the 64-bit host\n"
     "  --init-final           probe initialization and finalization sections\n"
     "  --permit-optim         keep the optimisation switch; without it {$O-} is set\n"
     "                         where optimisation is on\n"
@@ -112,6 +115,7 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
   std::string listPath;
   std::vector<std::string> files;
   int stamp = -1;
+  bool platform32 = false;
   auto value = [&](std::size_t& i, const std::string& name, std::string& into) {
     if (i + 1 >= args.size()) {
       err << "korvantis-cli instrument-file: " << name << " needs a value\n";
@@ -140,6 +144,14 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
       options.keepFileDates = true;
     } else if (a == "--write-protected") {
       options.processWriteProtected = true;
+    } else if (a == "--platform") {
+      if (!value(i, a, v)) return 2;
+      const std::string upper = ToUpperAscii(v);
+      if (upper != "WIN32" && upper != "WIN64") {
+        err << "korvantis-cli instrument-file: --platform takes Win32 or Win64\n";
+        return 2;
+      }
+      platform32 = upper == "WIN32";
     } else if (a == "--class-library") {
       if (!value(i, a, v)) return 2;
       if (v == "vcl") options.classLibrary = ClassLibrary::Vcl;
@@ -181,6 +193,10 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
       std::string path = fs::absolute(a).lexically_normal().string();
       if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
     }
+  }
+  if (options.assembler && !platform32) {
+    err << "korvantis-cli instrument-file: " << kAssemblerNeeds32BitTarget << '\n';
+    return 2;
   }
   if (files.empty()) {
     err << "korvantis-cli instrument-file: no file given (see --help)\n";

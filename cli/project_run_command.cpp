@@ -57,7 +57,8 @@ constexpr const char* kProfileHelp =
     "  --quiet                no file-name lines (\"Show log\" off)\n"
     "  --local-procedures     also instrument nested routines            (LOCAL)\n"
     "  --init-final           probe initialization and finalization      (INITIALIZATION)\n"
-    "  --assembler            also instrument asm bodies                 (ASSEMBLER)\n"
+    "  --assembler            also instrument asm bodies (32-bit x86 probes: only with\n"
+    "                         --platform Win32)                          (ASSEMBLER)\n"
     "  --permit-optim         keep the optimisation switch               (OPTIMIZE)\n"
     "  --keep-dates           do not change file dates                   (KEEPTIME)\n"
     "  --write-protected      process read-only files                    (WRPROTECT)\n"
@@ -310,6 +311,9 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     } else {
       project = fs::absolute(a).lexically_normal().string();
     }
+  }
+  if (mode == RunMode::Profiling && options.instrument.assembler && platform64 != false) {
+    return usage(std::string(kAssemblerNeeds32BitTarget));
   }
   if (project.empty()) return usage("no project given");
   std::error_code ec;

@@ -85,6 +85,7 @@ class FileInstrumenter {
     std::string klass;  // with its trailing dot, or empty
     int number = 0;
     int line = 0;
+    bool generic = false;  // a generic routine, or one nested in it
   };
   struct Listed {
     bool measured = false;
@@ -159,8 +160,10 @@ class FileInstrumenter {
   bool ActivationMark(int level, const std::string& klass, const std::string& name);
   void AdvanceCounter();
   // The trace messages are written only by post-mortem probes with trace lines.
-  std::string EntryProbeFor(int number, bool self, bool assembler, std::string_view traceMessage) const;
-  std::string ExitProbeFor(int number, bool assembler, std::string_view traceMessage) const;
+  std::string EntryProbeFor(int number, bool self, bool assembler, std::string_view traceMessage,
+                            bool generic = false) const;
+  std::string ExitProbeFor(int number, bool assembler, std::string_view traceMessage,
+                           bool generic = false) const;
   bool Tracing() const { return options_.postMortem && options_.traceLines; }
   // "<unit>-<class.><name> - Start" for a routine or user block, when tracing.
   std::string LevelTrace(const RoutineLevel& level, std::string_view suffix) const;

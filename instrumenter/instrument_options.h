@@ -3,6 +3,7 @@
 // conditions) and what it carries from file to file.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "instrumenter/probe_texts.h"
@@ -12,6 +13,14 @@
 namespace kv {
 
 class TUTF8Stream;
+
+// The assembler probes are 32-bit x86 code: x86-64 has no pushad/popad, and
+// an asm body there may use the red zone or have no stack frame, so no probe
+// can be put into it safely. The option is refused unless the target is 32-bit.
+inline constexpr std::string_view kAssemblerNeeds32BitTarget =
+    "--assembler writes 32-bit x86 probes (pushad/popad), which do not assemble for a 64-bit "
+    "target such as this machine's; give --platform Win32 for a 32-bit target, or leave "
+    "--assembler out (asm bodies are then copied unchanged)";
 
 struct InstrumentOptions {
   bool localProcedures = false;             // "Local procedures"

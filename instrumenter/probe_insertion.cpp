@@ -17,15 +17,17 @@ constexpr std::size_t npos = std::string::npos;
 }  // namespace
 
 std::string FileInstrumenter::EntryProbeFor(int number, bool self, bool assembler,
-                                            std::string_view traceMessage) const {
-  if (options_.postMortem) return PostMortemEntryProbe(names_.probePrefix, number, traceMessage);
-  return EntryProbe(names_.probePrefix, number, stampText_, self, assembler);
+                                            std::string_view traceMessage, bool generic) const {
+  const ProbeNaming naming = generic ? ProbeNaming::Prefixed : ProbeNaming::UnitQualified;
+  if (options_.postMortem) return PostMortemEntryProbe(names_.probePrefix, number, traceMessage, naming);
+  return EntryProbe(names_.probePrefix, number, stampText_, self, assembler, naming);
 }
 
-std::string FileInstrumenter::ExitProbeFor(int number, bool assembler,
-                                           std::string_view traceMessage) const {
-  if (options_.postMortem) return PostMortemExitProbe(names_.probePrefix, number, traceMessage);
-  return ExitProbe(names_.probePrefix, number, assembler);
+std::string FileInstrumenter::ExitProbeFor(int number, bool assembler, std::string_view traceMessage,
+                                           bool generic) const {
+  const ProbeNaming naming = generic ? ProbeNaming::Prefixed : ProbeNaming::UnitQualified;
+  if (options_.postMortem) return PostMortemExitProbe(names_.probePrefix, number, traceMessage, naming);
+  return ExitProbe(names_.probePrefix, number, assembler, naming);
 }
 
 std::string FileInstrumenter::LevelTrace(const RoutineLevel& level, std::string_view suffix) const {
@@ -123,7 +125,8 @@ void FileInstrumenter::ProcessRoutine() {
   const bool substitutions = !options_.postMortem;
   if (probed) {
     const std::string entryProbe =
-        EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start"));
+        EntryProbeFor(number, listed.hasClass, assembler, LevelTrace(stack_[level], " - Start"),
+                      stack_[level].generic);
     WriteWithEntryProbe(body, keywordEnd, entryProbe);
   } else {
     Write(body);
@@ -139,7 +142,8 @@ void FileInstrumenter::ProcessRoutine() {
     }
     return;
   }
-  const std::string exitProbe = ExitProbeFor(number, assembler, LevelTrace(stack_[level], " - End"));
+  const std::string exitProbe =
+      ExitProbeFor(number, assembler, LevelTrace(stack_[level], " - End"), stack_[level].generic);
   WriteFinalEnd(finalLine, endPos, probed ? &exitProbe : nullptr, substitutions, assembler);
   if (listed.measured) {
     if (level == 0) ++duplicates_[listed.nameKey];
@@ -209,19 +213,22 @@ bool FileInstrumenter::WalkBody(bool substitutions, Line& finalLine, std::size_t
         ++openCount_;
         RoutineLevel& block = stack_[openCount_];
         block.klass = stack_[openCount_ - 1].klass;
+        block.generic = stack_[openCount_ - 1].generic;
         const std::size_t colon = line.raw.find(':');
         block.name = colon == npos ? line.raw : line.raw.substr(colon + 1, 1023);
         block.line = LineCounter();
         AdvanceCounter();
         const Listed listed = ListRoutine(true);
         Write(line);
-        Insert(EntryProbeFor(block.number, listed.hasClass, false, LevelTrace(block, " - Start")));
+        Insert(EntryProbeFor(block.number, listed.hasClass, false, LevelTrace(block, " - Start"),
+                             block.generic));
         continue;
       }
       if (openBlocks_ > 0 && ContainsIgnoringAsciiCase(line.raw, "//PROFILE-END")) {
         --openBlocks_;
         Write(line);
-        Insert(ExitProbeFor(stack_[openCount_].number, false, LevelTrace(stack_[openCount_], " - End")));
+        Insert(ExitProbeFor(stack_[openCount_].number, false, LevelTrace(stack_[openCount_], " - End"),
+                            stack_[openCount_].generic));
         stack_[openCount_].klass.clear();
         --openCount_;
         continue;

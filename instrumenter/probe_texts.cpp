@@ -42,29 +42,38 @@ std::string StampText(std::uint16_t stamp) {
   return text;
 }
 
+namespace {
+
+// What stands before a routine name of the interface unit in a probe.
+std::string Qualifier(std::string_view prefix, ProbeNaming naming) {
+  return std::string(prefix) + (naming == ProbeNaming::Prefixed ? "_" : ".");
+}
+
+}  // namespace
+
 std::string EntryProbe(std::string_view prefix, int number, std::string_view stampText,
-                       bool self, bool assembler) {
+                       bool self, bool assembler, ProbeNaming naming) {
   std::string n = std::to_string(number);
-  std::string p(prefix);
+  std::string p = Qualifier(prefix, naming);
   std::string text(kProfileMark);
   if (assembler) {
     text += "pushad; call ProfStop; mov edx," + n + " or " + std::string(stampText) +
-            "; xor eax,eax; call " + p + ".ProfEnter; popad;";
+            "; xor eax,eax; call " + p + "ProfEnter; popad;";
   } else {
-    text += p + ".ProfStop; Try; " + p + ".ProfEnter(" + (self ? "@self" : "NIL") + "," + n +
+    text += p + "ProfStop; Try; " + p + "ProfEnter(" + (self ? "@self" : "NIL") + "," + n +
             " or " + std::string(stampText) + "); ";
   }
   return text + "{$ENDIF}";
 }
 
-std::string ExitProbe(std::string_view prefix, int number, bool assembler) {
+std::string ExitProbe(std::string_view prefix, int number, bool assembler, ProbeNaming naming) {
   std::string n = std::to_string(number);
-  std::string p(prefix);
+  std::string p = Qualifier(prefix, naming);
   std::string text(kProfileMark);
   if (assembler) {
-    text += "pushad; mov eax," + n + "; call " + p + ".ProfExit; popad; ";
+    text += "pushad; mov eax," + n + "; call " + p + "ProfExit; popad; ";
   } else {
-    text += "finally; " + p + ".ProfExit(" + n + "); end;";
+    text += "finally; " + p + "ProfExit(" + n + "); end;";
   }
   return text + "{$ENDIF}";
 }
@@ -83,17 +92,19 @@ std::string TraceLine(std::string_view message) {
   return text + "');";
 }
 
-std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage) {
+std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                 ProbeNaming naming) {
   std::string text(kProfileMark);
   if (!traceMessage.empty()) text += TraceLine(traceMessage);
-  text += "try; " + std::string(prefix) + ".PomoEnter(" + std::to_string(number) + "); try;";
+  text += "try; " + Qualifier(prefix, naming) + "PomoEnter(" + std::to_string(number) + "); try;";
   return text + "{$ENDIF}";
 }
 
-std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage) {
-  const std::string p(prefix);
+std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                ProbeNaming naming) {
+  const std::string p = Qualifier(prefix, naming);
   std::string text(kProfileMark);
-  text += "except " + p + ".PomoExce; end; finally; " + p + ".PomoExit(" + std::to_string(number) + "); ";
+  text += "except " + p + "PomoExce; end; finally; " + p + "PomoExit(" + std::to_string(number) + "); ";
   if (!traceMessage.empty()) text += TraceLine(traceMessage);
   text += "end; ";
   return text + "{$ENDIF}";

@@ -29,9 +29,20 @@ std::uint16_t StampNow();
 // "$" + high byte + low byte in upper-case hex + "0000": 43198 -> "$A8BE0000".
 std::string StampText(std::uint16_t stamp);
 
+// How a probe names the interface unit's routines. UnitQualified:
+// "Mevlor.ProfEnter". Prefixed: "Mevlor_ProfEnter", a global of the interface
+// unit for the same routine, used in generic code: generic bodies are
+// compiled again wherever they are specialised, and Free Pascal 3.2.2 then
+// loses unit qualifiers in nested specialisations ("Identifier not found").
+// The bare "ProfEnter" would compile there but could be captured by a user
+// routine, field or method of that name; the prefixed name is as reserved as
+// the unit name.
+enum class ProbeNaming { UnitQualified, Prefixed };
+
 std::string EntryProbe(std::string_view prefix, int number, std::string_view stampText,
-                       bool self, bool assembler);
-std::string ExitProbe(std::string_view prefix, int number, bool assembler);
+                       bool self, bool assembler, ProbeNaming naming = ProbeNaming::UnitQualified);
+std::string ExitProbe(std::string_view prefix, int number, bool assembler,
+                      ProbeNaming naming = ProbeNaming::UnitQualified);
 // An assembler exit probe put into a line right after an instruction: it
 // starts with the separator the instruction lacks.
 std::string AssemblerExitAfterInstruction(std::string_view exitProbe);
@@ -39,8 +50,10 @@ std::string AssemblerExitAfterInstruction(std::string_view exitProbe);
 // Post-mortem probes: the body runs inside try..except (the exception goes to
 // the runtime) inside try..finally (the routine leaves the call stack). An
 // empty trace message writes no trace line.
-std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage);
-std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage);
+std::string PostMortemEntryProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                 ProbeNaming naming = ProbeNaming::UnitQualified);
+std::string PostMortemExitProbe(std::string_view prefix, int number, std::string_view traceMessage,
+                                ProbeNaming naming = ProbeNaming::UnitQualified);
 // The console line of the trace option: WriteLn('<message>');
 std::string TraceLine(std::string_view message);
 
@@ -80,7 +93,7 @@ inline constexpr std::string_view kRequiresInline = "{$IFDEF PROFILE} MevlorPack
 //   <SELF> "@self" or "NIL"       <U>     a name of kUsesNames
 //   <T>  a trace line WriteLn('...'); or nothing
 // A new form of a call is one entry in kProbeCallForms.
-inline constexpr std::string_view kProbeCallForms[] = {"Mevlorc.", "Mevlorf.", "Mevlor.", ""};
+inline constexpr std::string_view kProbeCallForms[] = {"Mevlorc.", "Mevlorf.", "Mevlor.", "Mevlorc_", "Mevlorf_", "Mevlor_", ""};
 inline constexpr std::string_view kUsesNames[] = {"Brevantu, Mevlor", "Mevlorc", "Mevlorf", "Mevlor"};
 
 // Lines of their own.

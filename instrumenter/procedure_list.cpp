@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/ascii_text.h"
+#include "common/qualified_name.h"
 #include "instrumenter/probe_texts.h"
 
 namespace kv {
@@ -39,7 +40,7 @@ PreviousEntry PreviousEntryFrom(const ProcedureListEntry& entry) {
   previous.unit = ToUpperAscii(name.substr(0, dash == std::string_view::npos ? 0 : dash));
   std::string_view qualified =
       dash == std::string_view::npos ? name : name.substr(dash + 1);
-  const std::size_t dot = qualified.find('.');
+  const std::size_t dot = ClassDotOf(qualified);
   if (dot == std::string_view::npos) {
     previous.klass = "---";
     previous.method = ToUpperAscii(qualified);

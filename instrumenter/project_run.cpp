@@ -498,7 +498,13 @@ bool Run::HandleFile(const std::string& directory, const std::string& name, bool
   const auto size = static_cast<std::uintmax_t>(source.status().st_size);
   journal_.NoteTemporary(SpaceProbeName(directory, fileCount_));
   const bool diskSpace = DiskSpaceFor(directory, size, fileCount_, Cleaning());
-  if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) return true;
+  if (ContainsUpper(first, "//PROFILE-NO") || ContainsUpper(second, "//PROFILE-NO")) {
+    if (!Cleaning()) {
+      log_.AddFileName("   --- " + name);
+      log_.AddLine("      " + Localised(run_text::kPassedOver));
+    }
+    return true;
+  }
   if (Cleaning()) {
     auto header = [](const std::string& line) {
       return line.find("{$IFDEF PROFILE}") != std::string::npos &&
@@ -556,9 +562,12 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
     case kFileDone:
     case kFileAborted:  // the reason is in the log; the file stays as it was
       return true;
+    // A file passed over stays named in the log, with the reason.
     case kFileLeftAsItWas:
+      log_.AddLine("      " + Localised(run_text::kNotAUnit));
+      return true;
     case kFileWriteProtected:
-      log_.DeleteLast();
+      log_.AddLine("      " + Localised(run_text::kWriteProtectedLeftUnchanged));
       return true;
     case kFileRejectedEncoding:
       log_.AddLine("*** " + Localised(run_text::kBigEndianRejected) + " " + name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii_text.h"
+#include "common/qualified_name.h"
 #include "common/run_texts.h"
 #include "instrumenter/file_instrumenter.h"
 #include "instrumenter/keyword_search.h"
@@ -36,6 +37,42 @@ bool IsBlankText(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsBlankChar);
 }
 
+// The qualified name that starts at `from` in a heading: identifiers joined
+// by dots, blanks allowed around the dots, and type parameter lists, which
+// may hold blanks, commas, constraints and lists of their own. Outside the
+// lists blanks are dropped; inside them a run of blanks becomes one blank
+// (none next to a bracket). A ";" between constraints becomes ",": ";" ends
+// the name in the procedure list.
+std::string QualifiedNameAt(std::string_view h, std::size_t from) {
+  std::string name;
+  int depth = 0;
+  std::size_t i = from;
+  while (i < h.size() && IsBlankChar(h[i])) ++i;
+  while (i < h.size()) {
+    const char c = h[i];
+    if (IsBlankChar(c)) {
+      std::size_t next = i;
+      while (next < h.size() && IsBlankChar(h[next])) ++next;
+      const char following = next < h.size() ? h[next] : '\0';
+      const char previous = name.empty() ? '\0' : name.back();
+      if (depth == 0) {
+        // "TShape. Draw", "TShape .Draw", "TList <T>": one name still.
+        if (previous != '.' && following != '.' && following != '<') break;
+      } else if (previous != '<' && following != '>' && following != ',' && following != '\0') {
+        name += ' ';
+      }
+      i = next;
+      continue;
+    }
+    if (depth == 0 && (c == '(' || c == ':' || c == ';' || c == '=')) break;
+    if (c == '<') ++depth;
+    else if (c == '>' && depth > 0) --depth;
+    name += c == ';' ? ',' : c;
+    ++i;
+  }
+  return name;
+}
+
 }  // namespace
 
 bool FileInstrumenter::DeclaresWithoutBody(const std::string& upper) const {
@@ -64,6 +101,8 @@ int FileInstrumenter::HeadingTest(const Line& line) {
     // The parameter list goes on in the next line.
     std::string next;
     if (source_.PeekLine(next)) {
+      // Apart by a blank: "procedure" alone on its line names no routine "procedureP3".
+      h += ' ';
       h += TrimBlanks(next);
       u = ToUpperAscii(h);
     }
@@ -75,11 +114,7 @@ int FileInstrumenter::HeadingTest(const Line& line) {
   if (k > 0 && !IsBlankChar(u[k - 1]) && u[k - 1] != ':' && u[k - 1] != ';') return 0;
   const std::size_t classPos = FindKeyword(u, "CLASS", SearchStyle::Plain, BoundaryRule::I);
   const bool classMethod = classPos != npos && classPos < k;
-  std::size_t from = after;
-  while (from < h.size() && IsBlankChar(h[from])) ++from;
-  std::size_t to = from;
-  while (to < h.size() && !IsBlankChar(h[to]) && h[to] != '(' && h[to] != ':' && h[to] != ';') ++to;
-  const std::string qualified = h.substr(from, to - from);
+  const std::string qualified = QualifiedNameAt(h, after);
   if (qualified.empty() || ToUpperAscii(qualified) == "OF") return 0;
 
   const int level = openCount_;
@@ -93,7 +128,10 @@ int FileInstrumenter::HeadingTest(const Line& line) {
   RoutineLevel& r = stack_[level];
   r.line = LineCounter();
   r.number = 0;
-  const std::size_t dot = qualified.find('.');
+  // Generic code is compiled again wherever it is specialised; its probes
+  // must not rely on the unit qualifier (see ProbeNaming).
+  r.generic = qualified.find('<') != npos || (level > 0 && stack_[level - 1].generic);
+  const std::size_t dot = ClassDotOf(qualified);
   if (!classMethod && dot != npos) {
     r.klass = qualified.substr(0, dot + 1);
     r.name = qualified.substr(dot + 1);

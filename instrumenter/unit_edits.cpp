@@ -45,15 +45,26 @@ int FileInstrumenter::FindUnitHeading(std::string& unitName) {
   Line line;
   while (NextLine(line)) {
     const std::size_t p = FindKeyword(line.upper, "UNIT", SearchStyle::Plain, BoundaryRule::C);
-    Write(line);
-    if (p == npos) continue;
-    if (line.upper.find(';', p) == npos) return 7;
-    std::size_t from = p + 4;
-    while (from < line.raw.size() && IsBlankChar(line.raw[from])) ++from;
-    std::size_t to = from;
-    while (to < line.raw.size() && !IsBlankChar(line.raw[to]) && line.raw[to] != ';') ++to;
-    unitName = line.raw.substr(from, to - from);
-    return 1;
+    if (p == npos) {
+      Write(line);
+      continue;
+    }
+    const std::size_t semi = line.upper.find(';', p);
+    if (semi != npos) {
+      std::size_t from = p + 4;
+      while (from < line.raw.size() && IsBlankChar(line.raw[from])) ++from;
+      std::size_t to = from;
+      while (to < line.raw.size() && !IsBlankChar(line.raw[to]) && line.raw[to] != ';') ++to;
+      unitName = line.raw.substr(from, to - from);
+    }
+    // "unit U7; interface ...": the uses-clause edit reads the line again.
+    if (semi != npos && FindKeyword(line.upper, "INTERFACE", SearchStyle::Word, BoundaryRule::A,
+                                    kEveryOccurrence, semi) != npos) {
+      unread_ = std::move(line);
+    } else {
+      Write(line);
+    }
+    return semi == npos ? 7 : 1;
   }
   return 0;
 }
@@ -92,28 +103,50 @@ int FileInstrumenter::EditUnitUses() {
 }
 
 // Blank, comment and directive lines where a uses clause may start are held
-// back: an added uses line goes after them (after a {$mode} switch, which must
-// precede any uses clause), but before the first conditional directive among
-// them, so it is never compiled away. Only lines of this file are held: an
-// include level may close before its lines could be written.
+// back, so the added uses line can go where it is safe: after every mode
+// and modeswitch directive among them (they must precede any uses clause;
+// "{$IFDEF FPC} {$MODE DELPHI} {$ENDIF}" too), never inside a comment they
+// open, and at the conditional nesting of "interface", so it is never
+// compiled away. Only lines of this file are held: an include level may
+// close before its lines could be written.
 FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
                                                                     std::size_t& usesPos) {
   const int level = source_.CurrentLevel();
-  std::vector<Line> held;
+  struct Held {
+    Line line;
+    bool safeAfter;  // no comment open and the nesting of "interface" after it
+  };
+  std::vector<Held> held;
+  const int depth = evaluator_.Depth();
+  auto safeNow = [&] {
+    return !cleaner_.InBraceComment() && !cleaner_.InParenComment() && evaluator_.Depth() == depth;
+  };
+  const bool safeAtStart = safeNow();
   auto writeHeld = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) Write(held[i]);
+    for (std::size_t i = from; i < to; ++i) Write(held[i].line);
   };
   auto flushHeld = [&] {
     writeHeld(0, held.size());
     held.clear();
   };
   auto insertUsesAndFlush = [&] {
-    std::size_t split = 0;
-    while (split < held.size()) {
-      const std::string upper = ToUpperAscii(held[split].raw);
-      if (upper.find("{$IF") != npos || upper.find("(*$IF") != npos) break;
-      ++split;
+    std::size_t afterModes = 0;
+    std::vector<bool> conditional(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      const std::string upper = ToUpperAscii(held[i].line.raw);
+      if (upper.find("{$MODE") != npos || upper.find("(*$MODE") != npos) afterModes = i + 1;
+      conditional[i] = upper.find("{$IF") != npos || upper.find("(*$IF") != npos;
     }
+    auto safeBefore = [&](std::size_t i) { return i == 0 ? safeAtStart : held[i - 1].safeAfter; };
+    // Right before the declarations or the first conditional directive after
+    // the modes; when that is not safe, the nearest safe place after the
+    // modes, earlier ones first.
+    std::size_t preferred = afterModes;
+    while (preferred < held.size() && !conditional[preferred]) ++preferred;
+    std::size_t split = preferred;
+    for (std::size_t i = preferred + 1; i-- > afterModes && !safeBefore(split);) split = i;
+    for (std::size_t i = preferred; i <= held.size() && !safeBefore(split); ++i) split = i;
+    if (!safeBefore(split)) split = preferred;
     writeHeld(0, split);
     Insert(AddedUsesLine(names_.usesName));
     writeHeld(split, held.size());
@@ -140,7 +173,7 @@ FileInstrumenter::UsesPlace FileInstrumenter::FindUsesOrAddUsesLine(Line& line,
       continue;
     }
     if (IsBlankText(line.cleaned)) {
-      if (source_.CurrentLevel() == level) held.push_back(line);
+      if (source_.CurrentLevel() == level) held.push_back({line, safeNow()});
       else Write(line);
       continue;
     }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "common/qualified_name.h"
 #include "common/utf8_stream.h"
 #include "common/whole_file.h"
 #include "runtime/executable_path.h"
@@ -44,23 +45,31 @@ void RegisterRoutine(std::int32_t number, std::string_view name, bool activating
   r.SortKey = SortKeyOf(name);
 }
 
-// Routines whose method part (the text after the first '.') is the same share
+// The dot before the method part of "Unit-Class.Method" (unit names may
+// hold dots themselves), or npos.
+std::size_t MethodDotOf(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  const std::size_t from = dash == std::string_view::npos ? 0 : dash + 1;
+  const std::size_t dot = ClassDotOf(name.substr(from));
+  return dot == std::string_view::npos ? dot : from + dot;
+}
+
+// Routines whose method part (the text after the class's dot) is the same share
 // a group: a call between two of them on one object is an inherited call.
 void BuildMethodGroups() {
   std::unordered_map<std::string_view, std::int16_t> groups;
   std::int16_t counter = 0;
   for (std::int32_t d = 0; d <= gHighestRoutine; ++d) {
     gRoutines[d].Group = 0;
-    const std::string& name = gNames[d];
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos && dot + 1 == name.size())
+    const std::size_t dot = MethodDotOf(gNames[d]);
+    if (dot != std::string::npos && dot + 1 == gNames[d].size())
       StopWithMessage("File proflst.asc contains error: Empty methode name");
   }
   gRoutines[kWaitingRoutine].Group = -2;
   for (std::int32_t d = 0; d < gHighestRoutine; ++d) {
     if (gRoutines[d].Group != 0) continue;
     const std::string& name = gNames[d];
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = MethodDotOf(name);
     if (dot == std::string::npos) continue;
     const std::string_view method = std::string_view(name).substr(dot + 1);
     auto [it, added] = groups.try_emplace(method, 0);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/qualified_name.h"
 #include "common/utf8_stream.h"
 #include "common/whole_file.h"
 #include "platform/cross_process_lock.h"
@@ -64,7 +65,7 @@ NameParts SplitName(std::string_view name) {
     parts.Unit = name.substr(0, dash);
     rest = name.substr(dash + 1);
   }
-  const std::size_t dot = rest.find('.');
+  const std::size_t dot = ClassDotOf(rest);
   if (dot == std::string_view::npos) {
     parts.Class = "---";
     parts.Method = rest;

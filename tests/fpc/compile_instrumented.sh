@@ -52,7 +52,9 @@ fixtures="routines.pas no_uses.pas implementation_uses.pas generic_unit.pas goto
   mode_after_interface.pas init_conditional.pas
   optimisation.pas
   class_library_fmx.pas split_heading.pas library_project.dpr library_no_uses.dpr
-  program_no_uses.dpr split_shapes.dpr user_profile_lines.pas substitutions.dpr"
+  program_no_uses.dpr split_shapes.dpr user_profile_lines.pas substitutions.dpr
+  heading_interface.pas heading_interface_uses.pas uses_comment.pas
+  mode_conditional.pas heading_names.pas generic_headings.pas"
 
 for f in $fixtures; do
   name=${f%.*}
@@ -63,6 +65,9 @@ for f in $fixtures; do
     optimisation) opts=(--switches O+ --ide-version 28) ;;
     class_library_fmx) opts=(--class-library fmx) ;;
   esac
+  # The unit's own mode directive must hold, whatever the default mode.
+  fpc_opts=()
+  [ "$name" = mode_conditional ] && fpc_opts=(-Mfpc)
   for variant in original plain profile; do
     dir=$work/$name/$variant
     mkdir -p "$dir"
@@ -78,7 +83,7 @@ for f in $fixtures; do
     if [ "$variant" = profile ] && [ "$name" = split_shapes ]; then
       for lib in "${runtime_libraries[@]}"; do cp "$lib" "$dir/"; done
     fi
-    compile "$dir" "$f" "${defines[@]}" || { fail "$f ($variant)"; continue; }
+    compile "$dir" "$f" "${fpc_opts[@]}" "${defines[@]}" || { fail "$f ($variant)"; continue; }
     if [ "${f##*.}" = dpr ] && [ -x "$dir/$name" ] && [ "$name" != program_no_uses ]; then
       (cd "$dir" && "./$name" >"$dir/output.txt" 2>&1) || fail "$f ($variant) run"
     fi
@@ -110,6 +115,24 @@ mkdir -p "$dir"
 cp "$data/generic_unit.pas" "$data/generic_user.dpr" "$dir/"
 instrument "$dir/generic_unit.pas"
 compile "$dir" generic_user.dpr -dPROFILE "-Fu$pascal" || fail "generic_user.dpr (PROFILE)"
+
+# Generic classes, records, methods and nested specialisations of an
+# instrumented unit, used from another: the same output in both builds.
+for variant in original plain profile; do
+  dir=$work/generic_headings_user/$variant
+  mkdir -p "$dir"
+  cp "$data/generic_headings.pas" "$data/generic_headings_user.dpr" "$dir/"
+  defines=()
+  if [ "$variant" != original ]; then instrument "$dir/generic_headings.pas"; fi
+  [ "$variant" = profile ] && defines=(-dPROFILE "-Fu$pascal")
+  compile "$dir" generic_headings_user.dpr "${defines[@]}" || fail "generic_headings_user.dpr ($variant)"
+  (cd "$dir" && ./generic_headings_user 2>/dev/null | grep -v "^Zantrovel" >output.txt) ||
+    fail "generic_headings_user ($variant) exit"
+done
+for variant in plain profile; do
+  cmp -s "$work/generic_headings_user/original/output.txt" "$work/generic_headings_user/$variant/output.txt" ||
+    fail "generic_headings_user output ($variant)"
+done
 
 # The demo: the instrumented program prints what the original prints.
 run_demo() {

@@ -93,6 +93,21 @@ const std::vector<GoldenCase>& Cases() {
       {"class_library_fmx.pas", {}, [](InstrumentOptions& o) { o.classLibrary = ClassLibrary::Fmx; }},
       {"assembler.pas", {}, [](InstrumentOptions& o) { o.assembler = true; }},
       {"split_heading.pas", {}, NoOptions, kFileDone, true},
+      // Heading and "interface" on one line, with and without uses clauses.
+      {"heading_interface.pas", {}, NoOptions},
+      {"heading_interface_uses.pas", {}, NoOptions},
+      // The added uses line: not inside a comment, not before a mode switch.
+      {"uses_comment.pas", {}, NoOptions},
+      {"mode_conditional.pas", {}, NoOptions},
+      // A keyword alone on its line, a nested type, a blank after the dot.
+      // The old list's marks find methods of nested and generic types.
+      {"heading_names.pas", {}, NoOptions, kFileDone, false,
+       "+3,heading_names-TBase.TInner.Go;<DIR>/heading_names.pas;1\r\n"},
+      // Type parameter lists with blanks, commas and nesting; generic
+      // methods; probes that compile wherever the code is specialised.
+      {"generic_headings.pas", {}, NoOptions, kFileDone, false,
+       "+9,generic_headings-TMap<TKey, TValue>.Put;<DIR>/generic_headings.pas;1\r\n"},
+      {"generic_constraints.pas", {}, NoOptions},
       {"profile_end_missing.pas", {}, NoOptions, kFileAborted, true},
       {"nested_too_deep.pas", {}, [](InstrumentOptions& o) { o.localProcedures = true; },
        kFileAborted, true},

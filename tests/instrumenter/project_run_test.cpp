@@ -199,8 +199,13 @@ TEST_F(ProjectRunTest, OnlyTheMainProgramUnlessSeveralAreAsked) {
   EXPECT_TRUE(Instrumented(Contents(P("Lib.dpr"))));
   EXPECT_EQ(Contents(P("Other.dpr")), other);
   EXPECT_EQ(Contents(P("Bare.dpr")), bare);
-  EXPECT_FALSE(Logged("   --- Other.dpr"));
-  EXPECT_FALSE(Logged("   --- Bare.dpr"));
+  // Passed over, and named in the log with the reason.
+  for (const char* name : {"   --- Other.dpr", "   --- Bare.dpr"}) {
+    const auto at = std::find(log_.lines.begin(), log_.lines.end(), name);
+    ASSERT_NE(at, log_.lines.end()) << name;
+    ASSERT_NE(at + 1, log_.lines.end());
+    EXPECT_EQ(at[1], "      left unchanged: not a unit, or a program that is not the main program");
+  }
   EXPECT_EQ(log_.ErrorCount(), 0);
 }
 
@@ -212,6 +217,10 @@ TEST_F(ProjectRunTest, OptedOutAndUninstrumentedFilesAreLeftAlone) {
   Put("proj/FastMM4.pas", kCalc);
   Run(RunMode::Profiling);
   EXPECT_EQ(Contents(P("Quiet.pas")), optedOut);
+  const auto quiet = std::find(log_.lines.begin(), log_.lines.end(), "   --- Quiet.pas");
+  ASSERT_NE(quiet, log_.lines.end());
+  ASSERT_NE(quiet + 1, log_.lines.end());
+  EXPECT_EQ(quiet[1], "      //PROFILE-NO in its first lines: passed over");
   EXPECT_EQ(Contents(P("FastMM4.pas")), kCalc);
   EXPECT_TRUE(Logged("*** " + P("FastMM4.pas") + " can not be instrumented"));
   EXPECT_EQ(log_.ErrorCount(), 1);

@@ -11,8 +11,8 @@ procedure Run;
 
 implementation
 
-{ The heading is cut after the class dot: a warning, the run goes on. }
-procedure TThing. Work;
+{ No name after the class dot: a warning, the run goes on. }
+procedure TThing.(Sender: TObject);
 begin
 end;
 

@@ -24,16 +24,16 @@ uses
 
 constructor TBox<T>.Create(const AValue: T);
 begin
-{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(@self,2 or $A8BE0000); {$ENDIF}
+{$IFDEF PROFILE}Mevlor_ProfStop; Try; Mevlor_ProfEnter(@self,2 or $A8BE0000); {$ENDIF}
   FValue := AValue;
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(2); end;{$ENDIF}
+{$IFDEF PROFILE}finally; Mevlor_ProfExit(2); end;{$ENDIF}
 end;
 
 function TBox<T>.Get: T;
 begin
-{$IFDEF PROFILE}Mevlor.ProfStop; Try; Mevlor.ProfEnter(@self,3 or $A8BE0000); {$ENDIF}
+{$IFDEF PROFILE}Mevlor_ProfStop; Try; Mevlor_ProfEnter(@self,3 or $A8BE0000); {$ENDIF}
   Result := FValue;
-{$IFDEF PROFILE}finally; Mevlor.ProfExit(3); end;{$ENDIF}
+{$IFDEF PROFILE}finally; Mevlor_ProfExit(3); end;{$ENDIF}
 end;
 
 end.
