@@ -182,27 +182,84 @@ int RunJournal::Append(const std::string& line, bool sync) {
 
 int RunJournal::NoteRenamed(const std::string& path, const struct stat& file) {
   groupOpen_ = true;
+  // Written before the rename, so a killed run is always found out; a power
+  // loss before the group is settled leaves at worst a backup the next run
+  // refuses to overwrite.
   const int err = Append("renamed " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " +
                              std::to_string(file.st_mode) + " " + Escaped(path),
-                         true);
+                         false);
   KV_FAULT_POINT("journal names the file");
   return err;
 }
 
+void RunJournal::HoldBackup(const std::string& path, const std::string& backup) {
+  held_.push_back({path, backup});
+}
+
+bool RunJournal::Holds(const std::string& backup) const {
+  for (const Held& held : held_) {
+    if (held.backup == backup) return true;
+  }
+  return false;
+}
+
+int RunJournal::FileDone() {
+  // Enough to make the syncs cheap per file, few enough that a kill undoes
+  // little work.
+  constexpr int kFilesPerGroup = 64;
+  if (++filesInGroup_ < kFilesPerGroup) return 0;
+  return EndGroup();
+}
+
+namespace {
+
+// Syncs every file system that holds one of `paths` (its new file and its
+// directory entry), once each.
+int SyncFileSystemsOf(const std::vector<std::string>& paths) {
+  std::vector<dev_t> synced;
+  int result = 0;
+  for (const std::string& path : paths) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (result == 0) result = errno;
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    bool seen = false;
+    for (dev_t dev : synced) seen = seen || dev == st.st_dev;
+    if (!seen) {
+      if (::syncfs(fd) != 0 && result == 0) result = errno;
+      synced.push_back(st.st_dev);
+    }
+    ::close(fd);
+  }
+  return result;
+}
+
+}  // namespace
+
 int RunJournal::EndGroup() {
+  filesInGroup_ = 0;
   if (!groupOpen_) return 0;
   int result = 0;
   if (!held_.empty()) {
+    std::vector<std::string> paths;
+    for (const Held& held : held_) paths.push_back(held.path);
+    result = SyncFileSystemsOf(paths);
+    // Without the new files on the disk the backups are the only safe copies.
+    if (result != 0) return result;
     // A group of one file needs no "commit": whether a kill comes before its
     // backup goes (then the backup comes back) or after, the file is whole.
     if (held_.size() > 1) {
       result = Append("commit", true);
       KV_FAULT_POINT("group committed");
-      // Without a durable "commit" the backups are the only safe copies.
       if (result != 0) return result;
     }
-    for (const std::string& backup : held_) {
-      if (::unlink(backup.c_str()) != 0 && result == 0) result = errno;
+    for (const Held& held : held_) {
+      if (::unlink(held.backup.c_str()) != 0 && result == 0) result = errno;
       KV_FAULT_POINT("backup deleted");
     }
     held_.clear();
