@@ -638,3 +638,41 @@ TEST_F(ProjectRunTest, AnIncludeFileOfTwoUnitsIsRewrittenForEach) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// A write-protected include file is processed with the option, stays
+// write-protected, and a run killed over it gives it back write-protected.
+TEST_F(ProjectRunTest, WriteProtectedIncludeFilesKeepTheirBits) {
+  Put("proj/Main.dpr", "program Main;\r\nuses A;\r\nbegin\r\nend.\r\n");
+  Put("proj/A.pas", "unit A;\r\ninterface\r\nimplementation\r\n{$I locked.inc}\r\nend.\r\n");
+  const std::string include = "procedure L;\r\nbegin\r\nend;\r\n";
+  const std::string locked = Put("proj/locked.inc", include);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  options_.instrument.processWriteProtected = true;
+  request_.processReadOnly = true;
+  Run(RunMode::Profiling);
+  EXPECT_TRUE(Instrumented(Contents(locked)));
+  struct stat st {};
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+  // Killed with the include renamed: it comes back with its bits.
+  const std::string instrumented = Contents(locked);
+  ASSERT_EQ(::rename(locked.c_str(), (locked + "_SAV").c_str()), 0);
+  ASSERT_EQ(::stat((locked + "_SAV").c_str(), &st), 0);
+  ASSERT_EQ(WriteWholeFile(locked, "half"), 0);
+  ASSERT_EQ(WriteWholeFile(P("korvantis.journal"), "korvantis-journal 999999\nrenamed " + std::to_string(st.st_dev) +
+                                                       " " + std::to_string(st.st_ino) + " " +
+                                                       std::to_string(st.st_mode) + " " + locked + "\n"),
+            0);
+  Run(RunMode::Cleaning);
+  EXPECT_TRUE(Logged("Restored " + locked + " from its backup (an earlier run did not finish)"));
+  EXPECT_EQ(Contents(locked), include);
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+}  // namespace
+}  // namespace kv
