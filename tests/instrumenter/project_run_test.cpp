@@ -659,14 +659,7 @@ TEST_F(ProjectRunTest, WriteProtectedIncludeFilesKeepTheirBits) {
   EXPECT_EQ(st.st_mode & 0777, 0444u);
 
   // Killed with the include renamed: it comes back with its bits.
-  const std::string instrumented = Contents(locked);
-  ASSERT_EQ(::rename(locked.c_str(), (locked + "_SAV").c_str()), 0);
-  ASSERT_EQ(::stat((locked + "_SAV").c_str(), &st), 0);
-  ASSERT_EQ(WriteWholeFile(locked, "half"), 0);
-  ASSERT_EQ(WriteWholeFile(P("korvantis.journal"), "korvantis-journal 999999\nrenamed " + std::to_string(st.st_dev) +
-                                                       " " + std::to_string(st.st_ino) + " " +
-                                                       std::to_string(st.st_mode) + " " + locked + "\n"),
-            0);
+  LeaveKilledRun(locked, "half", false);
   Run(RunMode::Cleaning);
   EXPECT_TRUE(Logged("Restored " + locked + " from its backup (an earlier run did not finish)"));
   EXPECT_EQ(Contents(locked), include);
