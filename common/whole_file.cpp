@@ -105,7 +105,8 @@ int WriteWholeFile(const std::string& path, std::string_view data) {
   return FinishTemporary(fd, temp, path, data, false);
 }
 
-int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like) {
+int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like,
+                       bool durable) {
   std::string temp = OwnTemporaryFor(path);
   const mode_t mode = like.st_mode & 07777;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -119,7 +120,7 @@ int WriteWholeFileLike(const std::string& path, std::string_view data, const str
     made.st_mode = 0;  // a change of owner may drop the set-id bits
   }
   if ((made.st_mode & 07777) != mode) ::fchmod(fd, mode);
-  return FinishTemporary(fd, temp, path, data, true);
+  return FinishTemporary(fd, temp, path, data, durable);
 }
 
 }  // namespace kv

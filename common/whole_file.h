@@ -28,9 +28,11 @@ int WriteWholeFile(const std::string& path, std::string_view data);
 
 // WriteWholeFile for a file that stands in for another one (`like`): it gets
 // that file's owner (where the process may give it away) and permission bits
-// before it appears under `path`. The new file and its directory are synced
-// before it returns, so the file it replaces may go afterwards.
-int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like);
+// before it appears under `path`. With `durable` the new file and its
+// directory are synced before it returns, so the file it replaces may go
+// afterwards (without it the caller syncs, as a run does for many files at once).
+int WriteWholeFileLike(const std::string& path, std::string_view data, const struct stat& like,
+                       bool durable = true);
 
 // The temporary sibling that process `pid` writes `path` through: a run's
 // journal names it, so that the next run removes what a killed one left.

@@ -83,10 +83,16 @@ int FilePair::Open(const std::string& path, RunLog& log, OpenedSource* source) {
     if (testFd >= 0 && !FileLooksLikeText(testFd)) refusal = kNotTextFile;
     if (testFd >= 0 && testFd != readFd) ::close(testFd);
   }
-  if (there && refusal == 0 && RunJournal::Active() != nullptr) {
+  RunJournal* journal = RunJournal::Active();
+  // A file rewritten a second time in one group (an include file included
+  // twice): the first rewrite is settled before the second takes its backup name.
+  if (there && refusal == 0 && journal != nullptr && journal->Holds(BackupName(path))) {
+    refusal = journal->EndGroup();
+  }
+  if (there && refusal == 0 && journal != nullptr) {
     // The mode as the file was opened: a write-protected one was made writable since.
     if (source != nullptr) seenBefore.st_mode = source->status().st_mode;
-    refusal = RunJournal::Active()->NoteRenamed(path, seenBefore);
+    refusal = journal->NoteRenamed(path, seenBefore);
   }
   if (refusal != 0) {
     if (readFd >= 0) ::close(readFd);
@@ -169,16 +175,18 @@ int FilePair::Close(bool keep) {
     writer.reset();
     return RestoreBackup();
   }
-  if (int err = writer->SaveLike(original_); err != 0) {
+  // Within a run the journal syncs many new files at once before their backups go.
+  RunJournal* journal = RunJournal::Active();
+  if (int err = writer->SaveLike(original_, journal == nullptr); err != 0) {
     writer->Discard();
     writer.reset();
     RestoreBackup();
     return -err;
   }
   writer.reset();
-  // Within a run the backup goes once every file of the group is complete.
-  if (RunJournal* journal = RunJournal::Active()) {
-    journal->HoldBackup(backup_);
+  // Within a run the backup goes once its group is settled.
+  if (journal != nullptr) {
+    journal->HoldBackup(path_, backup_);
     return 0;
   }
   if (::unlink(backup_.c_str()) != 0) return -errno;

@@ -140,7 +140,9 @@ int IncludeFiles::StarteIncDatei(const std::string& derName) {
   }
   if ((st.st_mode & 0222) == 0) {
     if (!options_.processWriteProtected) return -1;
-    if (::chmod(opened.path.c_str(), st.st_mode | S_IWUSR) != 0) return -1;
+    // Renaming and replacing need no write permission on the file itself: it
+    // keeps its bits throughout, so a killed run's journal names them as
+    // they were. Afterwards they are made sure of.
     opened.readOnlyRemoved = true;
   }
   if (options_.keepFileDates) {

@@ -389,6 +389,12 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
       HandleFile(p.parent_path().string(), p.filename().string(), true);
     }
   }
+  // The sources are on the disk before the list that names their routines.
+  if (const int err = journal_.EndGroup(); err != 0) {
+    End("*** " + Localised(run_text::kError) + " " + std::to_string(-err) + " " + Localised(run_text::kErrorAt) +
+        " " + RunJournal::PathIn(settings_.outputDir));
+    log_.AddLine(status_);
+  }
 
   if (Cleaning()) {
     DeleteRequestedFiles();
@@ -556,8 +562,7 @@ bool Run::ProcessOneFile(const std::string& path, const std::string& name, Opene
   } else {
     result = InstrumentLibraryFile(path, source);
   }
-  // The file and its include files are complete: their backups go.
-  if (const int err = journal_.EndGroup(); err != 0 && result == kFileDone) result = -err;
+  if (const int err = journal_.FileDone(); err != 0 && result == kFileDone) result = -err;
   switch (result) {
     case kFileDone:
     case kFileAborted:  // the reason is in the log; the file stays as it was

@@ -69,6 +69,32 @@ bool IsTheBackupOf(const Renamed& entry, const std::string& backup) {
          st.st_ino == entry.ino;
 }
 
+// Syncs every file system that holds one of `paths` (its new file and its
+// directory entry), once each.
+int SyncFileSystemsOf(const std::vector<std::string>& paths) {
+  std::vector<dev_t> synced;
+  int result = 0;
+  for (const std::string& path : paths) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (result == 0) result = errno;
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    bool seen = false;
+    for (dev_t dev : synced) seen = seen || dev == st.st_dev;
+    if (!seen) {
+      if (::syncfs(fd) != 0 && result == 0) result = errno;
+      synced.push_back(st.st_dev);
+    }
+    ::close(fd);
+  }
+  return result;
+}
+
 void RemoveScratch(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
@@ -81,8 +107,8 @@ std::string RunJournal::PathIn(const std::string& directory) { return directory 
 RunJournal* RunJournal::Active() { return active; }
 
 RunJournal::~RunJournal() {
-  // A run that stops early (an error, an exception) leaves its files settled
-  // by the file pairs themselves; only a kill leaves work for Recover.
+  // A run that stops early (an error, an exception) settles its last group
+  // here; only a kill leaves work for Recover.
   if (fd_ >= 0) Close();
 }
 
@@ -146,6 +172,10 @@ int RunJournal::Recover(const std::string& directory, RunLog& log) {
     }
   }
   settle();
+  // What was put back reaches the disk before the journal that names it goes.
+  std::vector<std::string> paths;
+  for (const Renamed& entry : all) paths.push_back(entry.path);
+  if (settled > 0) SyncFileSystemsOf(paths);
   if (pid > 0) {
     for (const Renamed& entry : all) RemoveScratch(TemporaryNameFor(entry.path, pid));
   }
@@ -182,27 +212,55 @@ int RunJournal::Append(const std::string& line, bool sync) {
 
 int RunJournal::NoteRenamed(const std::string& path, const struct stat& file) {
   groupOpen_ = true;
+  // Written before the rename, so a killed run is always found out; a power
+  // loss before the group is settled leaves at worst a backup the next run
+  // refuses to overwrite.
   const int err = Append("renamed " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " +
                              std::to_string(file.st_mode) + " " + Escaped(path),
-                         true);
+                         false);
   KV_FAULT_POINT("journal names the file");
   return err;
 }
 
+void RunJournal::HoldBackup(const std::string& path, const std::string& backup) {
+  held_.push_back({path, backup});
+}
+
+bool RunJournal::Holds(const std::string& backup) const {
+  for (const Held& held : held_) {
+    if (held.backup == backup) return true;
+  }
+  return false;
+}
+
+int RunJournal::FileDone() {
+  // Enough to make the syncs cheap per file, few enough that a kill undoes
+  // little work.
+  constexpr int kFilesPerGroup = 64;
+  if (++filesInGroup_ < kFilesPerGroup) return 0;
+  return EndGroup();
+}
+
+
 int RunJournal::EndGroup() {
+  filesInGroup_ = 0;
   if (!groupOpen_) return 0;
   int result = 0;
   if (!held_.empty()) {
+    std::vector<std::string> paths;
+    for (const Held& held : held_) paths.push_back(held.path);
+    result = SyncFileSystemsOf(paths);
+    // Without the new files on the disk the backups are the only safe copies.
+    if (result != 0) return result;
     // A group of one file needs no "commit": whether a kill comes before its
     // backup goes (then the backup comes back) or after, the file is whole.
     if (held_.size() > 1) {
       result = Append("commit", true);
       KV_FAULT_POINT("group committed");
-      // Without a durable "commit" the backups are the only safe copies.
       if (result != 0) return result;
     }
-    for (const std::string& backup : held_) {
-      if (::unlink(backup.c_str()) != 0 && result == 0) result = errno;
+    for (const Held& held : held_) {
+      if (::unlink(held.backup.c_str()) != 0 && result == 0) result = errno;
       KV_FAULT_POINT("backup deleted");
     }
     held_.clear();

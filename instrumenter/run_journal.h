@@ -2,12 +2,17 @@
 // The journal of a run: a small file in the output directory that names every
 // user file the run is rewriting and how far it got, written before the file
 // is touched. A run killed at any moment is put right by the next run from the
-// journal alone: a file group not yet complete goes back to its backups, a
-// complete one loses them, and the temporaries the run wrote go.
+// journal alone: a group of files not yet settled goes back to its backups, a
+// settled one loses them, and the temporaries the run wrote go.
+//
+// The journal is synced before the first rename. The files of a group are
+// written without waiting for the disk; settling a group syncs their file
+// systems once, syncs "commit", and only then deletes their backups, so
+// that a backup never goes before its new file is on the disk.
 //
 // Lines (paths last, with "%", CR and LF escaped):
 //   korvantis-journal <pid>        the writer; its temporaries are path.kvtmp<pid>
-//   renamed <dev> <ino> <mode> <path>  path is about to become path_SAV (synced first)
+//   renamed <dev> <ino> <mode> <path>  path is about to become path_SAV
 //   commit                         every kept file of the group is complete (synced)
 //   done                           the group's backups are gone or restored
 //   temporary <path>               a scratch file that may be left behind
@@ -46,10 +51,17 @@ class RunJournal {
   // renamed to its backup name. Returns 0 or the errno value of the failure
   // (then nothing may be renamed).
   int NoteRenamed(const std::string& path, const struct stat& file);
-  // The backup of a kept file waits until the whole group is complete.
-  void HoldBackup(const std::string& backup) { held_.push_back(backup); }
-  // A group ends: when more than one file was kept, "commit" is synced; then
-  // the held backups are deleted. Returns 0 or the first errno value.
+  // The backup of a kept file (`path` is new and complete, not yet synced)
+  // waits until its group is settled.
+  void HoldBackup(const std::string& path, const std::string& backup);
+  // Whether `backup` waits: its file is being rewritten a second time.
+  bool Holds(const std::string& backup) const;
+  // One file of the run (with its include files) is done; every so many
+  // files the group is settled.
+  int FileDone();
+  // Settles the group: the new files reach the disk, "commit" is synced
+  // (when more than one file was kept), and the held backups are deleted.
+  // Returns 0 or the first errno value.
   int EndGroup();
   // A scratch file the run is about to create.
   void NoteTemporary(const std::string& path);
@@ -59,10 +71,16 @@ class RunJournal {
  private:
   int Append(const std::string& line, bool sync);
 
+  struct Held {
+    std::string path;
+    std::string backup;
+  };
+
   int fd_ = -1;
   std::string path_;
   bool groupOpen_ = false;
-  std::vector<std::string> held_;
+  int filesInGroup_ = 0;
+  std::vector<Held> held_;
 };
 
 }  // namespace kv

@@ -234,8 +234,8 @@ int TTextStream::Save() {
   return err;
 }
 
-int TTextStream::SaveLike(const struct stat& like) {
-  int err = inMemory_ ? 0 : WriteWholeFileLike(DateiName, SavedBytes(), like);
+int TTextStream::SaveLike(const struct stat& like, bool durable) {
+  int err = inMemory_ ? 0 : WriteWholeFileLike(DateiName, SavedBytes(), like, durable);
   if (err == 0) saved_ = true;
   return err;
 }

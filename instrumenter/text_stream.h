@@ -87,8 +87,8 @@ class TTextStream {
   // or the errno value of the failure.
   int Save();
   // Save for a file that replaces `like`: the new file gets its owner (where
-  // permitted) and permission bits.
-  int SaveLike(const struct stat& like);
+  // permitted) and permission bits; `durable` as for WriteWholeFileLike.
+  int SaveLike(const struct stat& like, bool durable = true);
   // The destructor will not save: the new text is dropped.
   void Discard() { discarded_ = true; }
 

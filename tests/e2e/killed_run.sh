@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A profiling run really killed (SIGKILL) in the middle of a large project:
-# every unit is afterwards complete (instrumented or as it was) or held in its
-# _SAV backup, which the run's journal names; the next run puts it right and
-# instruments everything, and clean gives every file back byte for byte.
+# every unit is afterwards complete (instrumented or as it was), and where its
+# _SAV backup is still there, that holds the original and the run's journal
+# names it; the next run puts it right and instruments everything, and clean
+# gives every file back byte for byte.
 # Usage: killed_run.sh KORVANTIS_CLI WORK_DIR
 set -euo pipefail
 cli=$1 work=$2
@@ -23,6 +24,9 @@ for f in orig/*; do
   if [[ -e proj/${name}_SAV ]]; then
     cmp -s "$f" "proj/${name}_SAV" || fail "$name: the backup differs from the original"
     grep -q " proj/$name\$\|/proj/$name\$" proj/korvantis.journal || fail "$name: its backup is not in the journal"
+  fi
+  if [[ ! -e proj/$name ]]; then
+    [[ -e proj/${name}_SAV ]] || fail "$name lost"
   elif cmp -s "$f" "proj/$name"; then
     :
   else

@@ -619,3 +619,63 @@ TEST_F(ProjectRunTest, NothingOutsideTheRunsDirectoriesIsRewritten) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// Within one group of the journal an include file of two units is rewritten
+// twice: the first rewrite is settled before the second renames it again.
+TEST_F(ProjectRunTest, AnIncludeFileOfTwoUnitsIsRewrittenForEach) {
+  const std::string main = "program Main;\r\nuses A, B;\r\nbegin\r\nend.\r\n";
+  const std::string a = "unit A;\r\ninterface\r\nimplementation\r\n{$I common.inc}\r\nprocedure PA;\r\nbegin\r\nend;\r\nend.\r\n";
+  const std::string b = "unit B;\r\ninterface\r\nimplementation\r\n{$I common.inc}\r\nprocedure PB;\r\nbegin\r\nend;\r\nend.\r\n";
+  const std::string common = "procedure C;\r\nbegin\r\nend;\r\n";
+  Put("proj/Main.dpr", main);
+  Put("proj/A.pas", a);
+  Put("proj/B.pas", b);
+  Put("proj/common.inc", common);
+  const ProjectRunOutcome outcome = Run(RunMode::Profiling);
+  EXPECT_TRUE(outcome.success);
+  EXPECT_EQ(log_.ErrorCount(), 0);
+  EXPECT_TRUE(Instrumented(Contents(P("common.inc"))));
+  EXPECT_FALSE(fs::exists(P("common.inc_SAV")));
+  Run(RunMode::Cleaning);
+  EXPECT_EQ(Contents(P("Main.dpr")), main);
+  EXPECT_EQ(Contents(P("A.pas")), a);
+  EXPECT_EQ(Contents(P("B.pas")), b);
+  EXPECT_EQ(Contents(P("common.inc")), common);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// A write-protected include file is processed with the option, stays
+// write-protected, and a run killed over it gives it back write-protected.
+TEST_F(ProjectRunTest, WriteProtectedIncludeFilesKeepTheirBits) {
+  Put("proj/Main.dpr", "program Main;\r\nuses A;\r\nbegin\r\nend.\r\n");
+  Put("proj/A.pas", "unit A;\r\ninterface\r\nimplementation\r\n{$I locked.inc}\r\nend.\r\n");
+  const std::string include = "procedure L;\r\nbegin\r\nend;\r\n";
+  const std::string locked = Put("proj/locked.inc", include);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  options_.instrument.processWriteProtected = true;
+  request_.processReadOnly = true;
+  Run(RunMode::Profiling);
+  EXPECT_TRUE(Instrumented(Contents(locked)));
+  struct stat st {};
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+  // Killed with the include renamed: it comes back with its bits.
+  LeaveKilledRun(locked, "half", false);
+  Run(RunMode::Cleaning);
+  EXPECT_TRUE(Logged("Restored " + locked + " from its backup (an earlier run did not finish)"));
+  EXPECT_EQ(Contents(locked), include);
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+}  // namespace
+}  // namespace kv
