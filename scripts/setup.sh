@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev valgrind
   fp-compiler fp-units-rtl fp-units-base fp-units-fcl fpc-source-3.2.2
+  qt6-base-dev fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
