@@ -9,6 +9,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include "common/message_box.h"
 
 namespace kv::shell {
@@ -20,7 +22,29 @@ QStringList ToList(const std::vector<std::string>& entries) {
   return list;
 }
 
+struct Text {
+  const char* key;
+  const char* english;
+};
+// The dialog's questions and reminders.
+constexpr Text kMessages[] = {
+    {"MsgBox1", "For this action the sources have to be cleaned before !!!"},
+    {"MsgBox2", "After that re-profiling is necessary."},
+    {"MsgBox3", "Do you want to clean the sources ?"},
+    {"MsgBox4", "This action requires reprofiling !!!"},
+};
+
 }  // namespace
+
+QString TExclForm::Message(const char* key) const {
+  for (const Text& t : kMessages)
+    if (std::string_view(t.key) == key) return texts_.Get(t.key, t.english);
+  return {};
+}
+
+void TExclForm::DeclareMessages() const {
+  for (const Text& t : kMessages) texts_.Get(t.key, t.english);
+}
 
 TExclForm::TExclForm(QWidget* parent) : QDialog(parent) {
   setObjectName("ExclForm");
@@ -82,6 +106,7 @@ TExclForm::TExclForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
   setMinimumSize(768, 216);
+  DeclareMessages();
 
   connect(copyBut_, &QPushButton::clicked, this, &TExclForm::CopySelected);
   connect(maxExGrid_, &QListView::doubleClicked, this, &TExclForm::CopySelected);
@@ -151,14 +176,14 @@ bool TExclForm::SaveAndClose() {
   choice_ = {};
   if (editor_.ReprofileShown()) {
     const int answer = ShowMessageBox(
-        texts_.Get("MsgBox1", "For this action the sources have to be cleaned before !!!").toStdString() + "\n" +
-            "             " + texts_.Get("MsgBox2", "After that re-profiling is necessary.").toStdString() + "\n" +
-            "             " + texts_.Get("MsgBox3", "Do you want to clean the sources ?").toStdString(),
+        Message("MsgBox1").toStdString() + "\n" +
+            "             " + Message("MsgBox2").toStdString() + "\n" +
+            "             " + Message("MsgBox3").toStdString(),
         kButtonsYesNoCancel, kIconNone);
     if (answer != kAnswerYes && answer != kAnswerNo) return false;
     choice_.cleanFirst = answer == kAnswerYes;
   } else if (editor_.DeleteShown()) {
-    ShowMessageBox(texts_.Get("MsgBox4", "This action requires reprofiling !!!").toStdString(), kButtonsOk, kIconNone);
+    ShowMessageBox(Message("MsgBox4").toStdString(), kButtonsOk, kIconNone);
   }
   choice_.saved = true;
   choice_.excluded = editor_.ExcludedText();

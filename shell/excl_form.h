@@ -44,6 +44,8 @@ class TExclForm : public QDialog {
  private:
   void Show();
   void TakeEdits();
+  QString Message(const char* key) const;
+  void DeclareMessages() const;
   void SelectionChanged();
 
   WindowTexts texts_{"ExclForm"};

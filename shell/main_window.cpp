@@ -75,6 +75,7 @@ TZantrovel::TZantrovel(ShellEnvironment environment, SettingsStore& store, const
   warnings_ = std::make_unique<WarningWindows>(this, store_);
   exclForm_ = std::make_unique<TExclForm>(this);
 
+  DeclareTexts();
   BuildMenus();
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -494,8 +495,8 @@ QWidget* TZantrovel::BuildViewTab() {
   connect(labHistory_, &QLineEdit::textEdited, this, &TZantrovel::HistoryTextEdited);
   connect(selHist, &QPushButton::clicked, this, [this] {
     const QString file = QFileDialog::getOpenFileName(
-        this, texts_.Get("SelHistTitle", "Select history file"), QString::fromStdString(read_.settings.outputDir),
-        texts_.Get("HistFilter", "History files") + " (*.hst)");
+        this, T("SelHistTitle"), QString::fromStdString(read_.settings.outputDir),
+        T("HistFilter") + " (*.hst)");
     if (file.isEmpty()) return;
     labHistory_->setText(file);
     doHist_->setEnabled(true);
@@ -643,7 +644,7 @@ void TZantrovel::SaveRegistryOptions() {
 void TZantrovel::closeEvent(QCloseEvent* event) {
   if (Running()) {
     // The sources must not be left between two states: the run stops first.
-    ShowMessageBox(texts_.Get("MsgBoxRunning", "A run is active. Abort it in the log window first.").toStdString(),
+    ShowMessageBox(T("MsgBoxRunning").toStdString(),
                    kButtonsOk, kIconWarning);
     event->ignore();
     return;

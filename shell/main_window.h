@@ -99,6 +99,11 @@ class TZantrovel : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
+  // A text of the window that follows its state (see main_texts.cpp).
+  QString T(const char* key) const;
+  // Makes those texts known to the key list before they are first shown.
+  void DeclareTexts() const;
+
   // Construction.
   void BuildMenus();
   QWidget* BuildSharedFields();

@@ -93,11 +93,11 @@ void TZantrovel::ApplyNoOnlineWindowCaptions() {
   const bool noWindow = On(Option::NoOnOp);
   Copy(Option::OnTop)->setEnabled(!noWindow);
   if (noWindow) {
-    autoBut_->setText(texts_.Get("AutoBut2", "At program start"));
-    apiBut_->setText(texts_.Get("APIBut2", "By API-call"));
+    autoBut_->setText(T("AutoBut2"));
+    apiBut_->setText(T("APIBut2"));
   } else {
-    autoBut_->setText(texts_.Get("AutoBut", "At program start + by online operation window"));
-    apiBut_->setText(texts_.Get("APIBut", "By API-call and / or online operation window"));
+    autoBut_->setText(T("AutoBut"));
+    apiBut_->setText(T("APIBut"));
   }
 }
 
@@ -110,11 +110,11 @@ void TZantrovel::RefreshInstrumentButton() {
   QPushButton* prepare = Button("PreparePro");
   QPushButton* events = Button("Events");
   if (eventBut_->isChecked()) {
-    prepare->setText(texts_.Get("PreparePro2", "Instrument and select activ. meth."));
+    prepare->setText(T("PreparePro2"));
     // The activating-methods editor is not built yet: "Events" stays off.
     events->setEnabled(false);
   } else {
-    prepare->setText(texts_.Get("PreparePro", "Instrument"));
+    prepare->setText(T("PreparePro"));
     events->setEnabled(false);
   }
 }

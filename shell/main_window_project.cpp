@@ -32,15 +32,15 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 void TZantrovel::SelectProject() {
   if (Running()) return;
   const QString start = HasProject() ? Q(read_.settings.projectDir) : QString();
-  const QString file = QFileDialog::getOpenFileName(this, texts_.Get("SelButton", "Select project"), start,
-                                                    texts_.Get("ProjectDia", "Project files") + " (*.dpr *.DPR)");
+  const QString file = QFileDialog::getOpenFileName(this, T("SelButton"), start,
+                                                    T("ProjectDia") + " (*.dpr *.DPR)");
   if (!file.isEmpty()) OpenProject(file.toStdString());
 }
 
 void TZantrovel::SelectResults() {
-  const QString file = QFileDialog::getOpenFileName(this, texts_.Get("SelButton2", "Select results"),
+  const QString file = QFileDialog::getOpenFileName(this, T("SelButton2"),
                                                     Q(read_.settings.outputDir),
-                                                    texts_.Get("ResultDia", "Result files") + " (*.txt)");
+                                                    T("ResultDia") + " (*.txt)");
   if (file.isEmpty()) return;
   resultsFile_ = file.toStdString();
   Field("LabProject")->setText(file);
@@ -116,7 +116,7 @@ void TZantrovel::ShowProjectFields() {
     return;
   }
   Field("LabProject")->setText(HasProject() ? Q(s.projectDir + "/" + s.projectName + ".dpr")
-                                            : texts_.Get("NoSelect", "No project selected ! !"));
+                                            : T("NoSelect"));
   set("AlleDefinitionen", tabType_ == 1 ? s.defines : "");
   set("AlleOptionen", tabType_ == 1 ? s.switchText : "");
   set("Suchpfad", s.searchPath);
@@ -157,21 +157,21 @@ void TZantrovel::TabChanged(int index) {
   findChild<QWidget*>("LabLibrary")->setEnabled(type != 3);
   selectVersion_->setEnabled(type != 3 && versions_.Enabled());
   if (type == 3) {
-    Field("LabPfad")->setText(texts_.Get("LabPath2", "Results:"));
-    Button("SelButton")->setText(texts_.Get("SelButton2", "Select results"));
+    Field("LabPfad")->setText(T("LabPath2"));
+    Button("SelButton")->setText(T("SelButton2"));
     for (const char* name : {"AlleDefinitionen", "AlleOptionen", "Suchpfad", "ExeAusgabe", "LibPfad", "ExPfad"})
       findChild<QWidget*>(name)->setEnabled(false);
     ShowProjectFields();
     std::error_code ec;
     Button("ViewIt")->setEnabled(!resultsFile_.empty() && fs::is_regular_file(resultsFile_, ec));
   } else {
-    Field("LabPfad")->setText(texts_.Get("LabPath", "Project:"));
-    Button("SelButton")->setText(texts_.Get("SelButton", "Select project"));
+    Field("LabPfad")->setText(T("LabPath"));
+    Button("SelButton")->setText(T("SelButton"));
     if (created_) ReadProject(false);
     else ShowProjectFields();
   }
   UpdateWarnings();
-  status_->setText(" " + texts_.Get("StatusBar", "Waiting"));
+  status_->setText(" " + T("StatusBar"));
 }
 
 void TZantrovel::VersionChosen(int) {

@@ -45,7 +45,7 @@ bool TZantrovel::AskBackupQuestion() {
 void TZantrovel::StartRun(RunMode mode) {
   if (Running()) return;
   if (!HasProject()) {
-    ShowMessageBox(texts_.Get("MsgBox11", "Nothing selected").toStdString(), kButtonsOk, kIconNone);
+    ShowMessageBox(T("MsgBox11").toStdString(), kButtonsOk, kIconNone);
     return;
   }
   // The IDE may have saved the project since it was read.
@@ -104,7 +104,7 @@ void TZantrovel::StartRun(RunMode mode) {
 
   logForm_->StartRun();
   WindowRunLog* log = &logForm_->RunLog();
-  status_->setText(" " + texts_.Get(mode == RunMode::Cleaning ? "StatusBar2" : "StatusBar1", mode == RunMode::Cleaning ? "Cleaning ..." : "Instrumenting ..."));
+  status_->setText(" " + T(mode == RunMode::Cleaning ? "StatusBar2" : "StatusBar1"));
   gauge_->setRange(0, 0);  // busy: the run does not tell its file count
   auto outcome = std::make_shared<ProjectRunOutcome>();
   const int code = settings.versionCode;
@@ -183,7 +183,7 @@ void TZantrovel::OpenGuide() {
   const fs::path guide = fs::path(env_.programDir) / name;
   std::error_code ec;
   if (!fs::is_regular_file(guide, ec)) {
-    ShowMessageBox(texts_.Get("MsgBox12", "User guide not found:").toStdString() + " " + guide.string(), kButtonsOk,
+    ShowMessageBox(T("MsgBox12").toStdString() + " " + guide.string(), kButtonsOk,
                    kIconWarning);
     return;
   }
@@ -192,7 +192,7 @@ void TZantrovel::OpenGuide() {
 
 void TZantrovel::ShowViewerMissing() {
   // The results viewer windows are not part of this program yet.
-  ShowMessageBox(texts_.Get("MsgBox13", "The results viewer window is not built yet. Show the results with:")
+  ShowMessageBox(T("MsgBox13")
                          .toStdString() +
                      "\nkorvantis-cli report " + resultsFile_,
                  kButtonsOk, kIconNone);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "common/translate.h"
 #include "platform/own_executable.h"
@@ -18,12 +19,35 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvantis [PROJECT.dpr [/Dnn] [/PROFILE|/CLEAN|/VIEW] [/C=configuration]]\n"
-    "       korvantis --send 1058|1059|1060\n\n"
+    "       korvantis --send 1058|1059|1060\n"
+    "       korvantis --language-keys\n\n"
     "Opens the profiler's main window, with the project when one is given.\n"
     "A second start hands its command line to the running window and ends.\n"
     "--send hands the running window the IDE add-in's command: 1058 instrument,\n"
     "1059 clean, 1060 load and view; it ends with the command's exit code\n"
-    "(1 when the run logged heading warnings; 3 when no window runs).\n";
+    "(1 when the run logged heading warnings; 3 when no window runs).\n"
+    "--language-keys prints every text of the program as a language file with\n"
+    "its English texts, for a translator to start from.\n";
+
+// Every key of the program, grouped by section, "_" for the blanks that the
+// lookup turns back into blanks.
+void PrintLanguageKeys(const TZantrovel& window) {
+  std::vector<TextKey> keys = window.TextKeys();
+  for (const TextKey& k : RunTextKeys()) keys.push_back(k);
+  std::map<std::string, std::map<std::string, std::string>> sections;
+  for (const TextKey& k : keys) {
+    std::string value = k.english;
+    for (char& c : value)
+      if (c == ' ' && (&c == &value.front() || &c == &value.back())) c = '_';
+    for (std::size_t pos = 0; (pos = value.find('\n', pos)) != std::string::npos;) value.replace(pos, 1, "\\r");
+    sections[k.section].emplace(k.key, value);
+  }
+  for (const auto& [section, entries] : sections) {
+    std::printf("[%s]\n", section.c_str());
+    for (const auto& [key, value] : entries) std::printf("%s=%s\n", key.c_str(), value.c_str());
+    std::printf("\n");
+  }
+}
 
 std::string ProgramDirectory() {
   const std::filesystem::path self = OwnExecutablePath();
@@ -56,8 +80,9 @@ int RunProgram(const QStringList& given) {
   if (!arguments.isEmpty() && arguments[0] == "--send") return Send(arguments);
   // "New Instance" starts a program beside the first one, outside the rule.
   const bool newInstance = arguments.removeAll("--new-instance") > 0;
+  const bool keysOnly = arguments.removeAll("--language-keys") > 0;
   SingleInstance instance(InstanceSocketPath());
-  if (!newInstance && !instance.Listen()) {
+  if (!newInstance && !keysOnly && !instance.Listen()) {
     if (SingleInstance::SendArguments(InstanceSocketPath(), arguments)) return 0;
     std::fputs("korvantis: another instance holds the socket but does not answer\n", stderr);
     return 2;
@@ -97,8 +122,12 @@ int RunProgram(const QStringList& given) {
       instance.Reply(code);
       QApplication::exit(code);
     });
-    window.show();
-    result = QApplication::exec();
+    if (keysOnly) {
+      PrintLanguageKeys(window);
+    } else {
+      window.show();
+      result = QApplication::exec();
+    }
   }
   SetMessageBoxHandler(before);
   return result;

@@ -38,12 +38,12 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 SingleInstance::~SingleInstance() { server_->close(); }
 
 bool SingleInstance::Listen() {
-  if (server_->listen(path_)) return true;
-  // Someone answers: another instance runs.
+  // Someone answers: another instance runs. (Listening first would replace
+  // its socket: Qt removes an existing one.)
   QLocalSocket probe;
   probe.connectToServer(path_);
   if (probe.waitForConnected(kConnectMs)) return false;
-  // Nobody answers: a killed instance left its socket behind.
+  // Nobody answers: a killed instance may have left its socket behind.
   QLocalServer::removeServer(path_);
   return server_->listen(path_);
 }
