@@ -96,9 +96,15 @@ TExclForm::TExclForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(maxExGrid_, 1, 0);
   grid->addLayout(middle, 1, 1);
   grid->addWidget(exGrid_, 1, 2);
+  // The two lists share the width; the remove buttons sit under the list they act on.
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(2, 1);
+  auto* removeRow = new QHBoxLayout;
+  removeRow->addWidget(delBut_);
+  removeRow->addWidget(delAllBut_);
+  removeRow->addStretch();
+  grid->addLayout(removeRow, 2, 2);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(delBut_);
-  buttons->addWidget(delAllBut_);
   buttons->addStretch();
   buttons->addWidget(save);
   buttons->addWidget(cancel);

@@ -120,7 +120,7 @@ TZantrovel::TZantrovel(ShellEnvironment environment, SettingsStore& store, const
   created_ = true;
 
   const int line = fontMetrics().height();
-  resize(line * 56, line * 44);
+  resize(QSize(line * 56, line * 50).expandedTo(minimumSizeHint()));
 }
 
 TZantrovel::~TZantrovel() {
@@ -305,6 +305,8 @@ QWidget* TZantrovel::BuildSharedFields() {
     warnGrid->addWidget(label, w.row, w.column);
     warningLabels_.push_back(label);
   }
+  // One sentence in three pieces, under the warnings.
+  auto* delphiDirs = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     static constexpr const char* kLines[] = {"Files in Delphi directories (except",
                                              "samples) and in the Windows directory",
@@ -313,8 +315,10 @@ QWidget* TZantrovel::BuildSharedFields() {
     const std::string key = "DelphiDirs" + std::to_string(i + 1);
     label->setObjectName(QString::fromStdString(key));
     texts_.Text(label, key, kLines[i]);
-    warnGrid->addWidget(label, i, 3);
+    delphiDirs->addWidget(label);
   }
+  delphiDirs->addStretch();
+  warnGrid->addLayout(delphiDirs, 4, 0, 1, 3);
   warnGrid->setColumnStretch(1, 1);
   warnGrid->setColumnStretch(2, 1);
   grid->addWidget(warnBox, row, 0, 1, 5);
@@ -670,7 +674,8 @@ void TZantrovel::SprachenEinstellen() {
   hints_.Retext();
   ApplyNoOnlineWindowCaptions();
   RefreshInstrumentButton();
-  TabChanged(tabs_->currentIndex());
+  ApplyTabTexts();
+  if (tabType_ != 3) ShowProjectFields();
   UpdateWarnings();
 }
 

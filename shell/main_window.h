@@ -136,6 +136,8 @@ class TZantrovel : public QMainWindow {
   void ShowProjectFields();
   void UpdateWarnings();
   void TabChanged(int index);
+  // "Project:"/"Select project" or "Results:"/"Select results".
+  void ApplyTabTexts();
   void VersionChosen(int index);
   int VersionCode() const;
   void OpenExclusions();

@@ -156,22 +156,24 @@ void TZantrovel::TabChanged(int index) {
   findChild<QWidget*>("LibPfad")->setEnabled(type != 3 && On(Option::Lib));
   findChild<QWidget*>("LabLibrary")->setEnabled(type != 3);
   selectVersion_->setEnabled(type != 3 && versions_.Enabled());
+  ApplyTabTexts();
   if (type == 3) {
-    Field("LabPfad")->setText(T("LabPath2"));
-    Button("SelButton")->setText(T("SelButton2"));
     for (const char* name : {"AlleDefinitionen", "AlleOptionen", "Suchpfad", "ExeAusgabe", "LibPfad", "ExPfad"})
       findChild<QWidget*>(name)->setEnabled(false);
     ShowProjectFields();
     std::error_code ec;
     Button("ViewIt")->setEnabled(!resultsFile_.empty() && fs::is_regular_file(resultsFile_, ec));
   } else {
-    Field("LabPfad")->setText(T("LabPath"));
-    Button("SelButton")->setText(T("SelButton"));
     if (created_) ReadProject(false);
     else ShowProjectFields();
   }
   UpdateWarnings();
   status_->setText(" " + T("StatusBar"));
+}
+
+void TZantrovel::ApplyTabTexts() {
+  Field("LabPfad")->setText(T(tabType_ == 3 ? "LabPath2" : "LabPath"));
+  Button("SelButton")->setText(T(tabType_ == 3 ? "SelButton2" : "SelButton"));
 }
 
 void TZantrovel::VersionChosen(int) {
