@@ -49,7 +49,7 @@ if [[ -x build/shell/korvantis ]]; then
     echo "== korvantis $work/Demo.dpr =="
     build/shell/korvantis "$work/Demo.dpr" &
   else
-    scripts/screenshots.sh | tail -1
+    scripts/screenshots.sh 2>/dev/null | tail -1
     echo "no display: the windows of korvantis are in build/screenshots/*.png"
   fi
 fi

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QToolTip>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -52,6 +53,18 @@ void PrintLanguageKeys(const TZantrovel& window) {
 std::string ProgramDirectory() {
   const std::filesystem::path self = OwnExecutablePath();
   return self.empty() ? std::string(".") : self.parent_path().string();
+}
+
+// Hints in a monospaced font, visible 30 seconds, as the program always had them.
+void ShowHintsMonospaced(const TZantrovel& window) {
+  QFont font("Lucida Console", 9);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  QToolTip::setFont(font);
+  for (QWidget* owner : window.Windows()) {
+    owner->setToolTipDuration(30000);
+    for (QWidget* w : owner->findChildren<QWidget*>()) w->setToolTipDuration(30000);
+  }
 }
 
 int Send(const QStringList& arguments) {
@@ -125,6 +138,7 @@ int RunProgram(const QStringList& given) {
     if (keysOnly) {
       PrintLanguageKeys(window);
     } else {
+      ShowHintsMonospaced(window);
       window.show();
       result = QApplication::exec();
     }

@@ -106,3 +106,34 @@ void InstanceTest::staleSocketDoesNotBlock() {
   fresh.kill();
   fresh.waitForFinished(10000);
 }
+
+void InstanceTest::headingWarningEndsWithExitCodeOne() {
+  test::Scratch scratch;
+  // A routine heading split over two lines: the run goes on and warns.
+  const fs::path dir = fs::path(scratch.Dir()) / "split";
+  fs::create_directories(dir);
+  for (const char* name : {"Split.dpr", "Broken.pas"}) fs::copy_file(fs::path(KV_CLI_DATA_DIR) / name, dir / name);
+  const std::string broken = test::ReadFile((dir / "Broken.pas").string());
+  // The first instance runs here, so that its message boxes are answered.
+  const QString socket = QString::fromStdString(scratch.Dir() + "/Zantrovel");
+  SingleInstance instance(socket);
+  QVERIFY(instance.Listen());
+  auto window = scratch.Window((dir / "Split.dpr").string());
+  int ended = -1;
+  QObject::connect(&instance, &SingleInstance::MessageReceived, window.get(),
+                   [&](int message) { window->HandleMessage(message); });
+  QObject::connect(window.get(), &TZantrovel::EndProgram, window.get(), [&](int code) {
+    instance.Reply(code);
+    ended = code;
+  });
+  QProcess send;
+  Prepare(send, scratch);
+  send.start(KV_KORVANTIS_PATH, {"--send", "1058"});
+  QVERIFY(test::WaitFor([&] { return ended >= 0 && send.state() == QProcess::NotRunning; }));
+  QCOMPARE(ended, 1);
+  QCOMPARE(send.exitCode(), 1);
+  QVERIFY(scratch.boxes.join("\n").contains("See Log for Warnings !!!"));
+  // Ended at once: the settings were not stored.
+  QCOMPARE(SettingsStore().ReadString("VERSION", "none"), std::string("none"));
+  QVERIFY(test::ReadFile((dir / "Broken.pas").string()) != broken);
+}

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
       {"BadInputTest", [] { return new BadInputTest; }},
       {"RoadTest", [] { return new RoadTest; }},
       {"InstanceTest", [] { return new InstanceTest; }},
+      {"SpeedIndexTest", [] { return new SpeedIndexTest; }},
   };
   int failed = 0;
   for (const auto& [name, make] : classes) {

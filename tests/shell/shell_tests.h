@@ -69,9 +69,17 @@ class RoadTest : public QObject {
   void abortLeavesEveryFileWhole();
 };
 
+class SpeedIndexTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void toolWritesTheIndex();
+  void missingToolDisablesEmulation();
+};
+
 class InstanceTest : public QObject {
   Q_OBJECT
  private slots:
   void secondStartAndSendReachTheFirst();
+  void headingWarningEndsWithExitCodeOne();
   void staleSocketDoesNotBlock();
 };
