@@ -115,8 +115,7 @@ void TZantrovel::ShowProjectFields() {
     Field("LabProject")->setText(Q(resultsFile_));
     return;
   }
-  Field("LabProject")->setText(HasProject() ? Q(s.projectDir + "/" + s.projectName + ".dpr")
-                                            : T("NoSelect"));
+  Field("LabProject")->setText(HasProject() ? Q(s.projectFile) : T("NoSelect"));
   set("AlleDefinitionen", tabType_ == 1 ? s.defines : "");
   set("AlleOptionen", tabType_ == 1 ? s.switchText : "");
   set("Suchpfad", s.searchPath);

@@ -88,3 +88,23 @@ void BadInputTest::readOnlyProjectDirectory() {
   for (const auto& e : fs::directory_iterator(dir)) count += e.is_regular_file() ? 1 : 0;
   QCOMPARE(count, before.size());
 }
+
+void BadInputTest::writeProtectedUnitLeftAlone() {
+  test::Scratch scratch;
+  const std::string project = scratch.CopyDemo();
+  const std::string unit = (fs::path(project).parent_path() / "Sorting.pas").string();
+  const std::string before = ReadFile(unit);
+  ::chmod(unit.c_str(), 0444);
+  auto window = scratch.Window(project);
+  window->ClickOption(Option::Thread);
+  QVERIFY(!window->On(Option::Protect));
+  int status = -1;
+  QObject::connect(window.get(), &TZantrovel::RunEnded, [&](int s) { status = s; });
+  window->Instrument();
+  QVERIFY(test::WaitFor([&] { return status >= 0; }));
+  QCOMPARE(ReadFile(unit), before);
+  QVERIFY(!window->LogForm().Model().Lines().join("\n").contains("Sorting.pas"));
+  QVERIFY(ReadFile((fs::path(project).parent_path() / "Shapes.pas").string()).find("{$IFDEF PROFILE}") !=
+          std::string::npos);
+  ::chmod(unit.c_str(), 0644);
+}

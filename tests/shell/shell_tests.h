@@ -60,6 +60,7 @@ class BadInputTest : public QObject {
   void corruptLanguageFileKeepsEnglish();
   void projectPathThatDoesNotExist();
   void readOnlyProjectDirectory();
+  void writeProtectedUnitLeftAlone();
 };
 
 class RoadTest : public QObject {
