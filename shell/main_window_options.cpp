@@ -107,16 +107,10 @@ void TZantrovel::ActivationClicked() {
 }
 
 void TZantrovel::RefreshInstrumentButton() {
-  QPushButton* prepare = Button("PreparePro");
-  QPushButton* events = Button("Events");
-  if (eventBut_->isChecked()) {
-    prepare->setText(T("PreparePro2"));
-    // The activating-methods editor is not built yet: "Events" stays off.
-    events->setEnabled(false);
-  } else {
-    prepare->setText(T("PreparePro"));
-    events->setEnabled(false);
-  }
+  Button("PreparePro")->setText(T(eventBut_->isChecked() ? "PreparePro2" : "PreparePro"));
+  // "Events" opens the activating-methods editor, which this program does not
+  // have yet: it stays disabled rather than lead nowhere.
+  Button("Events")->setEnabled(false);
 }
 
 void TZantrovel::LoadProjectOptions() {

@@ -116,12 +116,16 @@ void RoadTest::abortLeavesEveryFileWhole() {
   auto window = scratch.Window((dir / "Big.dpr").string());
   window->ClickOption(Option::Thread);
   // Abort as soon as the third file is named.
+  bool aborted = false;
   QObject::connect(&window->LogForm().Model(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
-    if (window->LogForm().Model().rowCount() == 8 && window->LogForm().AbortBut()->isEnabled())
+    if (!aborted && window->LogForm().Model().rowCount() >= 8 && window->LogForm().AbortBut()->isEnabled()) {
+      aborted = true;
       window->LogForm().AbortBut()->click();
+    }
   });
   RunAndWait(*window, &TZantrovel::Instrument);
   const QStringList lines = window->LogForm().Model().Lines();
+  QVERIFY(aborted);
   QVERIFY2(lines.join("\n").contains("Aborted by the user"), qPrintable(lines.join("\n")));
   int untouched = 0;
   for (const auto& [name, text] : Sources(dir)) {
