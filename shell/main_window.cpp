@@ -131,7 +131,7 @@ TZantrovel::~TZantrovel() {
 }
 
 QCheckBox* TZantrovel::MakeCopy(Option option, int copy) {
-  const OptionCopy& c = SpecOf(option).copies[copy];
+  const OptionCopy& c = EntryOf(option).copies[copy];
   auto* box = new QCheckBox;
   box->setObjectName(QString::fromUtf8(c.component.data(), qsizetype(c.component.size())));
   copies_[std::size_t(option)][copy] = box;

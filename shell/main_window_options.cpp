@@ -54,8 +54,8 @@ void TZantrovel::OptionClicked(Option option, bool on) {
   if (option == Option::AllDpr) rememberedMultiDll_ = on;
   if (option == Option::Lib) rememberedLibPath_ = on;
   SetOption(option, on);
-  const OptionSpec& spec = SpecOf(option);
-  if (!spec.key.empty()) WriteRunOption(spec.key, on ? "1" : "0", spec.afterCreation);
+  const OptionEntry& entry = EntryOf(option);
+  if (!entry.key.empty()) WriteRunOption(entry.key, on ? "1" : "0", entry.afterCreation);
   switch (option) {
     case Option::Pack:
       if (on && VersionCode() == 8) warnings_->ShowImportantHint();

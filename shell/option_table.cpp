@@ -6,7 +6,7 @@ namespace {
 using O = Option;
 constexpr OptionCopy kNone{};
 
-constexpr std::array<OptionSpec, std::size_t(Option::Count)> kTable = {{
+constexpr std::array<OptionEntry, std::size_t(Option::Count)> kTable = {{
     {O::Ini, {{{"IniBut", "Initialization and Finalization", kTabProfiling}, kNone, kNone}}, "INITIALIZATION", true},
     {O::Local,
      {{{"LocalBut", "Local procedures", kTabProfiling}, {"LocalButPMR", "Local procedures", kTabPostMortem}, kNone}},
@@ -65,7 +65,7 @@ static_assert(InOrder(), "the option table is indexed by Option");
 
 }  // namespace
 
-const std::array<OptionSpec, std::size_t(Option::Count)>& OptionTable() { return kTable; }
-const OptionSpec& SpecOf(Option id) { return kTable[std::size_t(id)]; }
+const std::array<OptionEntry, std::size_t(Option::Count)>& OptionTable() { return kTable; }
+const OptionEntry& EntryOf(Option id) { return kTable[std::size_t(id)]; }
 
 }  // namespace kv::shell

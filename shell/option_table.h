@@ -21,7 +21,7 @@ struct OptionCopy {
   Tab tab;
 };
 
-struct OptionSpec {
+struct OptionEntry {
   Option id;
   std::array<OptionCopy, 3> copies;  // unused copies have an empty component
   std::string_view key;              // in section PROFILER of profile.ini; empty: none
@@ -29,7 +29,7 @@ struct OptionSpec {
   bool afterCreation;
 };
 
-const std::array<OptionSpec, std::size_t(Option::Count)>& OptionTable();
-const OptionSpec& SpecOf(Option id);
+const std::array<OptionEntry, std::size_t(Option::Count)>& OptionTable();
+const OptionEntry& EntryOf(Option id);
 
 }  // namespace kv::shell

@@ -40,19 +40,19 @@ void OptionsTest::eachClickWritesExactlyItsKeys() {
   // Options that only change the window.
   const std::set<Option> keyless = {Option::ShowLog, Option::Trace, Option::DelRes, Option::DelHst, Option::DelSys,
                                     Option::DeactDel};
-  for (const OptionSpec& spec : OptionTable()) {
-    if (keyless.count(spec.id) || !window->Copy(spec.id)->isEnabled()) continue;
+  for (const OptionEntry& entry : OptionTable()) {
+    if (keyless.count(entry.id) || !window->Copy(entry.id)->isEnabled()) continue;
     for (bool on : {true, false}) {
       // Start from the opposite state, so that the click turns it to `on`.
-      window->Copy(spec.id)->setChecked(!on);
+      window->Copy(entry.id)->setChecked(!on);
       WriteFile(ini, kMarked);
-      window->ClickOption(spec.id);
-      QVERIFY2(window->On(spec.id) == on, spec.copies[0].component.data());
-      const std::string key(spec.key);
+      window->ClickOption(entry.id);
+      QVERIFY2(window->On(entry.id) == on, entry.copies[0].component.data());
+      const std::string key(entry.key);
       const char* v = on ? "1" : "0";
       std::string expected = Written({{key.c_str(), v}});
-      if (on && (spec.id == Option::Inh || spec.id == Option::Deact)) expected = Written({{key.c_str(), "1"}, {"CALLGRAPH", "0"}});
-      if (on && spec.id == Option::Generate)
+      if (on && (entry.id == Option::Inh || entry.id == Option::Deact)) expected = Written({{key.c_str(), "1"}, {"CALLGRAPH", "0"}});
+      if (on && entry.id == Option::Generate)
         expected = Written({{"CALLGRAPH", "1"}, {"DEACTIVATE", "0"}, {"DEACTANDDEL", "0"}, {"INHERITED", "0"}});
       QCOMPARE(ReadFile(ini), expected);
     }
