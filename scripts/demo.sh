@@ -39,3 +39,17 @@ echo "every source is as it was, byte for byte"
 echo
 echo "== korvantis-cli report Demo.txt =="
 "$cli" report Demo.txt
+
+# The window program on the demo (cleaned above): on a desktop it opens; without
+# a display its windows are rendered to PNG files instead.
+cd ../..
+if [[ -x build/shell/korvantis ]]; then
+  if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    echo
+    echo "== korvantis $work/Demo.dpr =="
+    build/shell/korvantis "$work/Demo.dpr" &
+  else
+    scripts/screenshots.sh 2>/dev/null | tail -1
+    echo "no display: the windows of korvantis are in build/screenshots/*.png"
+  fi
+fi

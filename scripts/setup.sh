@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-dev valgrind
   fp-compiler fp-units-rtl fp-units-base fp-units-fcl fpc-source-3.2.2
   locales
+  qt6-base-dev fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,208 @@
+#pragma once
+// The main window: project and IDE version, the options of each tab, the
+// commands that instrument, clean and view, the project's facts and warnings.
+// It adapts the core's project model and run; a run works on a thread of its
+// own and reports to the log window.
+#include <QMainWindow>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "instrumenter/project_run.h"
+#include "project/dproj_options.h"
+#include "project/ide_lookup.h"
+#include "project/project_settings.h"
+#include "shell/option_table.h"
+#include "shell/startup_settings.h"
+#include "shell/window_texts.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QThread;
+
+namespace kv {
+class SettingsStore;
+}
+
+namespace kv::shell {
+
+class TLogForm;
+class TTrueLabel;
+class TExclForm;
+class WarningWindows;
+
+// Where the program finds its files and keeps its settings; tests point
+// these at scratch directories.
+struct ShellEnvironment {
+  std::string programDir;  // language files, runtime files, guides, tessaval
+  std::string winePrefix;  // the IDE installations
+  std::string supportDir;  // runtime libraries and interface units for a run
+};
+
+class TZantrovel : public QMainWindow {
+  Q_OBJECT
+ public:
+  TZantrovel(ShellEnvironment environment, SettingsStore& store, const StartupProject& project,
+             const CommandLine& commandLine, QWidget* parent = nullptr);
+  ~TZantrovel() override;
+
+  // --- what tests and the single-instance server drive -------------------
+  QCheckBox* Copy(Option option, int copy = 0) const;
+  bool On(Option option) const;
+  // A user's click on a copy of the option.
+  void ClickOption(Option option, int copy = 0);
+  QTabWidget* Tabs() const { return tabs_; }
+  int TabType() const { return tabType_; }
+  TLogForm& LogForm() { return *logForm_; }
+  const ProjectReadResult& Project() const { return read_; }
+  bool HasProject() const { return !projectFile_.empty(); }
+  // Opens a project file as "Select project" does.
+  void OpenProject(const std::string& projectFile);
+  // The commands; each returns at once, the run goes on on its thread.
+  void Instrument();
+  void InstrumentPostMortem();
+  void Clean();
+  bool Running() const { return worker_ != nullptr; }
+  // The IDE add-in's messages 1058, 1059, 1060. After 1058 and 1059 the
+  // program ends once the run is over (`ended` gets the exit code).
+  void HandleMessage(int message);
+  // The language entries of the menu.
+  void ChangeLanguage(const QString& language);
+  // Every text key of this window and the windows it owns.
+  std::vector<TextKey> TextKeys() const;
+  // The open windows the program re-texts on a change of language.
+  std::vector<QWidget*> Windows() const;
+  WarningWindows& Warnings() { return *warnings_; }
+  TExclForm& ExclForm() { return *exclForm_; }
+  QPushButton* Button(const char* name) const;
+  QLabel* Field(const char* name) const;
+  QString StatusText() const;
+
+ signals:
+  // A run is over (its exit status as korvantis-cli gives it).
+  void RunEnded(int exitStatus);
+  // After 1058/1059: the program should end with this code.
+  void EndProgram(int exitCode);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // A text of the window that follows its state (see main_texts.cpp).
+  QString T(const char* key) const;
+  // Makes those texts known to the key list before they are first shown.
+  void DeclareTexts() const;
+
+  // Construction.
+  void BuildMenus();
+  QWidget* BuildSharedFields();
+  QWidget* BuildProfilingTab();
+  QWidget* BuildPostMortemTab();
+  QWidget* BuildCleanTab();
+  QWidget* BuildViewTab();
+  QWidget* BuildInfoTab();
+  QCheckBox* MakeCopy(Option option, int copy);
+  void BuildVersionList();
+  void LoadRegistryOptions();
+  void SaveRegistryOptions();
+  void SprachenEinstellen();
+
+  // Options.
+  void OptionClicked(Option option, bool on);
+  void SetOption(Option option, bool on);
+  void WriteRunOption(std::string_view key, std::string_view value, bool afterCreationOnly);
+  void ActivationClicked();
+  void RefreshInstrumentButton();
+  void ApplyNoOnlineWindowCaptions();
+  void LoadProjectOptions();
+  void ViewTimeClicked(int which);
+  void HistoryTextEdited();
+
+  // Project.
+  void SelectProject();
+  void SelectResults();
+  void ReadProject(bool firstRead);
+  void ShowProjectFields();
+  void UpdateWarnings();
+  void TabChanged(int index);
+  // "Project:"/"Select project" or "Results:"/"Select results".
+  void ApplyTabTexts();
+  void VersionChosen(int index);
+  int VersionCode() const;
+  void OpenExclusions();
+
+  // Runs.
+  void StartRun(RunMode mode);
+  bool AskBackupQuestion();
+  void RunDone(RunMode mode, const ProjectRunOutcome& outcome);
+  void OpenGuide();
+  void ShowViewerMissing();
+
+  ShellEnvironment env_;
+  SettingsStore& store_;
+  CommandLine commandLine_;
+  CommandLineMode commandLineMode_ = CommandLineMode::None;
+  WindowTexts texts_{"MainForm"};
+  WindowTexts hints_{"MainHints"};
+
+  IdeInstallation ide_;
+  VersionList versions_;
+  std::string projectFile_;
+  DprojConfigKeys configKeys_;
+  ProjectReadResult read_;
+  std::string resultsFile_;
+  bool created_ = false;
+  int tabType_ = 0;
+  bool rememberedMultiDll_ = false;
+  bool rememberedLibPath_ = false;
+  bool viewGuard_ = false;
+  int pendingMessage_ = 0;
+  // Exclusions stored once the cleaning run asked for by the dialog is over.
+  std::optional<std::string> pendingExclusions_;
+
+  std::array<std::array<QCheckBox*, 3>, std::size_t(Option::Count)> copies_{};
+  QTabWidget* tabs_ = nullptr;
+  QComboBox* selectVersion_ = nullptr;
+  QButtonGroup* configGroup_ = nullptr;
+  QLineEdit* userEdit_ = nullptr;
+  QComboBox* platBut_ = nullptr;
+  QComboBox* rtlBut_ = nullptr;
+  std::vector<TTrueLabel*> warningLabels_;
+  QRadioButton* autoBut_ = nullptr;
+  QRadioButton* eventBut_ = nullptr;
+  QRadioButton* apiBut_ = nullptr;
+  QCheckBox* vTimeBut_ = nullptr;
+  QCheckBox* vCycleBut_ = nullptr;
+  QCheckBox* fTimeBut_ = nullptr;
+  QComboBox* resUnits_ = nullptr;
+  QComboBox* decimals_ = nullptr;
+  QCheckBox* emuCheck_ = nullptr;
+  QSpinBox* emuIndex_ = nullptr;
+  QSpinBox* emuSpeed_ = nullptr;
+  QCheckBox* doHist_ = nullptr;
+  QLineEdit* labHistory_ = nullptr;
+  QCheckBox* checkExclude_ = nullptr;
+  QComboBox* excludeChoice_ = nullptr;
+  QCheckBox* filterBut_ = nullptr;
+  QLineEdit* filterLab_ = nullptr;
+  QLabel* status_ = nullptr;
+  QProgressBar* gauge_ = nullptr;
+
+  std::unique_ptr<TLogForm> logForm_;
+  std::unique_ptr<WarningWindows> warnings_;
+  std::unique_ptr<TExclForm> exclForm_;
+  QThread* worker_ = nullptr;
+};
+
+}  // namespace kv::shell

@@ -1,0 +1,201 @@
+// The main window's runs: Instrument, Instrument for post mortem and Clean
+// run the core's project run on a worker thread and report to the log window.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QUrl>
+#include <filesystem>
+
+#include "common/ini_file.h"
+#include "common/message_box.h"
+#include "common/run_texts.h"
+#include "common/translate.h"
+#include "platform/settings_store.h"
+#include "project/installed_ide_context.h"
+#include "shell/log_window.h"
+#include "shell/main_window.h"
+#include "shell/warning_windows.h"
+#include "shell/window_run_log.h"
+
+namespace kv::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+void TZantrovel::Instrument() { StartRun(RunMode::Profiling); }
+void TZantrovel::InstrumentPostMortem() { StartRun(RunMode::PostMortem); }
+void TZantrovel::Clean() { StartRun(RunMode::Cleaning); }
+
+bool TZantrovel::AskBackupQuestion() {
+  const int answer = warnings_->AskBackup();
+  if (answer == kAnswerYes) return true;
+  if (answer != kAnswerNo) return false;
+  return ShowMessageBox(Localised(run_text::kReallyContinue), kButtonsYesNo, kIconWarning) == kAnswerYes;
+}
+
+void TZantrovel::StartRun(RunMode mode) {
+  if (Running()) return;
+  if (!HasProject()) {
+    ShowMessageBox(T("MsgBox11").toStdString(), kButtonsOk, kIconNone);
+    return;
+  }
+  // The IDE may have saved the project since it was read.
+  ReadProject(false);
+  const ProjectSettings settings = read_.settings;
+  const bool fromIde = pendingMessage_ != 0;
+  if (read_.warnings.noExeDir && mode == RunMode::Profiling) {
+    // The runtime and the procedure list go into the output directory: it must be there.
+    ShowMessageBox(Localised(run_text::kNoExeDir) + "\n" + Localised(run_text::kCreatedByCompilation), kButtonsOk,
+                   kIconWarning);
+    return;
+  }
+  if (mode != RunMode::Cleaning && !fromIde && !AskBackupQuestion()) return;
+
+  ProjectRunOptions options;
+  options.supportDir = env_.supportDir;
+  InstrumentOptions& instrument = options.instrument;
+  instrument.ideVersionCode = settings.versionCode;
+  instrument.defines = settings.defines;
+  instrument.switches = settings.switchStates;
+  instrument.classLibrary = settings.classLibrary == 0    ? ClassLibrary::Vcl
+                            : settings.versionCode >= 13 ? ClassLibrary::Fmx
+                                                          : ClassLibrary::Clx;
+  instrument.keepFileDates = On(Option::KeepTime);
+  instrument.processWriteProtected = On(Option::Protect);
+  instrument.localProcedures = On(Option::Local);
+  instrument.initializationFinalization = On(Option::Ini);
+  instrument.assembler = On(Option::Assembler);
+  instrument.permitOptimisation = On(Option::PermOpt);
+  instrument.traceLines = mode == RunMode::PostMortem && On(Option::Trace);
+  options.showLog = On(Option::ShowLog);
+  options.packages = On(Option::Pack) && HasPackagesOption(settings.versionCode);
+  options.multipleProjects = On(Option::AllDpr);
+  options.profileLibraryPath = On(Option::Lib);
+  options.countInherited = On(Option::Inh);
+  options.threads = On(Option::Thread);
+  options.mainThreadOnly = On(Option::MainThread);
+  options.minMax = On(Option::MinMax);
+  options.deactivate = On(Option::Deact);
+  options.onTop = On(Option::OnTop);
+  options.noOnlineWindow = On(Option::NoOnOp);
+  options.backup = On(Option::BackUp);
+  options.callGraph = On(Option::Generate);
+  options.autostart = apiBut_->isChecked() ? 0 : eventBut_->isChecked() ? 2 : 1;
+  options.deleteResults = On(Option::DelRes);
+  options.deleteHistory = On(Option::DelHst);
+  options.deleteSystemFiles = On(Option::DelSys);
+
+  RunDirectoryRequest directories = RunDirectoryRequestFor(ide_, settings);
+  directories.excludedDirectories = findChild<QLineEdit*>("ExPfad")->text().toStdString();
+  directories.globalExcludedDirectories = store_.Read(setting::kGlobalExclusions);
+  directories.processReadOnly = instrument.processWriteProtected;
+  directories.packages = options.packages;
+  directories.multipleProjects = options.multipleProjects;
+  directories.profileLibraryPath = options.profileLibraryPath;
+
+  logForm_->StartRun();
+  WindowRunLog* log = &logForm_->RunLog();
+  status_->setText(" " + T(mode == RunMode::Cleaning ? "StatusBar2" : "StatusBar1"));
+  gauge_->setRange(0, 0);  // busy: the run does not tell its file count
+  auto outcome = std::make_shared<ProjectRunOutcome>();
+  const int code = settings.versionCode;
+  worker_ = QThread::create([this, mode, settings, directories, options, log, outcome, code] {
+    const MacroEnvironment env = MacroEnvironmentFor(ide_, code, [log](std::string_view line) { log->AddLine(line); });
+    *outcome = RunProject(mode, settings, directories, env, options, *log);
+  });
+  worker_->setObjectName("ProjectRun");
+  connect(worker_, &QThread::finished, this, [this, mode, outcome] {
+    worker_->deleteLater();
+    worker_ = nullptr;
+    RunDone(mode, *outcome);
+  });
+  worker_->start();
+}
+
+void TZantrovel::RunDone(RunMode mode, const ProjectRunOutcome& outcome) {
+  gauge_->setRange(0, 1);
+  gauge_->setValue(outcome.success ? 1 : 0);
+  const WindowRunLog& log = logForm_->RunLog();
+  if (!outcome.status.empty()) status_->setText(" " + QString::fromStdString(outcome.status));
+  ReadProject(false);
+  if (mode == RunMode::Cleaning && pendingExclusions_) {
+    findChild<QLineEdit*>("ExPfad")->setText(QString::fromStdString(*pendingExclusions_));
+    WriteRunOption("EXCLUDE", *pendingExclusions_, false);
+    pendingExclusions_.reset();
+  }
+  const int exitStatus = outcome.endedOnError || !outcome.success ? 2
+                         : log.ErrorCount() > 0 || log.WarningCount() > 0 ? 1
+                                                                           : 0;
+  emit RunEnded(exitStatus);
+  if (pendingMessage_ == 1058 || pendingMessage_ == 1059) {
+    pendingMessage_ = 0;
+    // A heading warning ends the program at once, without storing settings.
+    if (log.WarningCount() > 0) {
+      emit EndProgram(1);
+      return;
+    }
+    close();
+    emit EndProgram(0);
+    return;
+  }
+  if (mode == RunMode::Profiling && log.ErrorCount() == 0 && outcome.success) warnings_->ShowStartHint();
+}
+
+void TZantrovel::HandleMessage(int message) {
+  switch (message) {
+    case 1058:
+      pendingMessage_ = message;
+      tabs_->setCurrentIndex(kTabProfiling);
+      Instrument();
+      break;
+    case 1059:
+      pendingMessage_ = message;
+      tabs_->setCurrentIndex(kTabClean);
+      Clean();
+      break;
+    case 1060:
+      tabs_->setCurrentIndex(kTabView);
+      ShowViewerMissing();
+      break;
+    default:
+      break;
+  }
+  // A command that could not start leaves nothing pending.
+  if (!Running() && (message == 1058 || message == 1059) && pendingMessage_ != 0) {
+    pendingMessage_ = 0;
+    emit EndProgram(2);
+  }
+}
+
+void TZantrovel::OpenGuide() {
+  const bool german = ProgramTranslator().GermanGuide();
+  const bool wide = platBut_->currentIndex() == 1;
+  const std::string name = std::string("GuideZV") + (wide ? "64" : "") + (german ? "DE" : "") + ".pdf";
+  const fs::path guide = fs::path(env_.programDir) / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(guide, ec)) {
+    ShowMessageBox(T("MsgBox12").toStdString() + " " + guide.string(), kButtonsOk,
+                   kIconWarning);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())));
+}
+
+void TZantrovel::ShowViewerMissing() {
+  // The results viewer windows are not part of this program yet.
+  ShowMessageBox(T("MsgBox13")
+                         .toStdString() +
+                     "\nkorvantis-cli report " + resultsFile_,
+                 kButtonsOk, kIconNone);
+}
+
+}  // namespace kv::shell

@@ -1,0 +1,147 @@
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <map>
+
+#include "shell/log_model.h"
+#include "shell/log_window.h"
+#include "shell_fixture.h"
+#include "shell_tests.h"
+
+using namespace kv;
+using namespace kv::shell;
+using test::ReadFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> Sources(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".pas" || ext == ".dpr" || ext == ".inc") files[e.path().filename().string()] = ReadFile(e.path().string());
+  }
+  return files;
+}
+
+// Runs a command of the window and waits for its end; the exit status.
+int RunAndWait(TZantrovel& window, void (TZantrovel::*command)()) {
+  int status = -1;
+  auto connection = QObject::connect(&window, &TZantrovel::RunEnded, [&](int s) { status = s; });
+  (window.*command)();
+  test::WaitFor([&] { return status >= 0; });
+  QObject::disconnect(connection);
+  return status;
+}
+
+// The program's standard output (with its errors when `merged`).
+QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged = true) {
+  QProcess p;
+  p.setWorkingDirectory(dir);
+  p.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
+  p.start(program, args);
+  p.waitForFinished(300000);
+  return QString::fromLocal8Bit(p.readAll()) + (p.exitCode() == 0 ? "" : "\n[exit " + QString::number(p.exitCode()) + "]");
+}
+
+}  // namespace
+
+void RoadTest::wholeRoadThroughTheWindow() {
+  test::Scratch scratch;
+  const std::string project = scratch.CopyDemo();
+  const fs::path dir = fs::path(project).parent_path();
+  const auto original = Sources(KV_DEMO_DIR);
+  auto window = scratch.Window(project);
+  window->ClickOption(Option::Thread);
+  QCOMPARE(RunAndWait(*window, &TZantrovel::Instrument), 0);
+  const QStringList lines = window->LogForm().Model().Lines();
+  QVERIFY(Sources(dir) != original);
+  QVERIFY(fs::exists(dir / "proflst.asc"));
+
+  // The same run through korvantis-cli on a second copy logs the same lines.
+  const std::string cliProject = scratch.CopyDemo("cli");
+  const QString cliDir = QString::fromStdString(fs::path(cliProject).parent_path().string());
+  QString cli = Run(KV_CLI_PATH, {"profile", "--yes", "--threads", "--local-procedures", "--init-final", "Demo.dpr"}, cliDir, false);
+  cli.replace(cliDir, QString::fromStdString(dir.string()));
+  QStringList cliLines = cli.split('\n');
+  while (!cliLines.isEmpty() && cliLines.last().isEmpty()) cliLines.removeLast();
+  QVERIFY2(lines == cliLines, qPrintable(lines.join("\n") + "\n----\n" + cliLines.join("\n")));
+
+  // Build and run the profiled program; its results make "Load and View" possible.
+  if (QProcess::execute("fpc", {"-iV"}) != 0) QSKIP("fpc is not installed");
+  fs::create_directories(dir / "units");
+  const QString qdir = QString::fromStdString(dir.string());
+  const QString build = Run("fpc", {"-Mdelphi", "-dPROFILE", "-FUunits", "-Fu.", "Demo.dpr"}, qdir);
+  QVERIFY2(!build.contains("[exit"), qPrintable(build));
+  const QString ran = Run(qdir + "/Demo", {}, qdir);
+  QVERIFY2(!ran.contains("[exit"), qPrintable(ran));
+  QVERIFY(fs::exists(dir / "Demo.txt"));
+  window->Tabs()->setCurrentIndex(kTabView);
+  QVERIFY(window->Button("ViewIt")->isEnabled());
+  window->Tabs()->setCurrentIndex(kTabClean);
+
+  window->ClickOption(Option::DelRes);
+  window->ClickOption(Option::DelSys);
+  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  const auto after = Sources(dir);
+  for (const auto& [name, text] : original)
+    QVERIFY2(after.count(name) && test::SameSource(name, after.at(name), text), name.c_str());
+  for (const auto& [name, text] : after) QVERIFY2(original.count(name), name.c_str());
+  QVERIFY(!fs::exists(dir / "Demo.txt"));
+  QVERIFY(!fs::exists(dir / "proflst.asc"));
+  for (const auto& e : fs::directory_iterator(dir)) QVERIFY(!e.path().string().ends_with("_SAV"));
+}
+
+void RoadTest::abortLeavesEveryFileWhole() {
+  test::Scratch scratch;
+  const fs::path dir = fs::path(scratch.Dir()) / "big";
+  fs::create_directories(dir);
+  // A project of many units, each with many routines.
+  constexpr int kUnits = 400;
+  std::string uses;
+  for (int u = 0; u < kUnits; ++u) {
+    std::string unit = "unit U" + std::to_string(u) + ";\r\n\r\ninterface\r\n\r\nprocedure P0;\r\n\r\nimplementation\r\n\r\n";
+    for (int r = 0; r < 200; ++r)
+      unit += "procedure P" + std::to_string(r) + ";\r\nvar\r\n  I: Integer;\r\nbegin\r\n  I := " + std::to_string(r) +
+              ";\r\n  if I > 0 then\r\n    I := I - 1;\r\nend;\r\n\r\n";
+    unit += "end.\r\n";
+    test::WriteFile((dir / ("U" + std::to_string(u) + ".pas")).string(), unit);
+    uses += (u == 0 ? "  U" : ",\r\n  U") + std::to_string(u);
+  }
+  test::WriteFile((dir / "Big.dpr").string(), "program Big;\r\n\r\nuses\r\n" + uses + ";\r\n\r\nbegin\r\n  U0.P0;\r\nend.\r\n");
+  const auto original = Sources(dir);
+  auto window = scratch.Window((dir / "Big.dpr").string());
+  window->ClickOption(Option::Thread);
+  // Abort as soon as the third file is named.
+  bool aborted = false;
+  QObject::connect(&window->LogForm().Model(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
+    if (!aborted && window->LogForm().Model().rowCount() >= 8 && window->LogForm().AbortBut()->isEnabled()) {
+      aborted = true;
+      window->LogForm().AbortBut()->click();
+    }
+  });
+  RunAndWait(*window, &TZantrovel::Instrument);
+  const QStringList lines = window->LogForm().Model().Lines();
+  QVERIFY(aborted);
+  QVERIFY2(lines.join("\n").contains("Aborted by the user"), qPrintable(lines.join("\n")));
+  int untouched = 0;
+  for (const auto& [name, text] : Sources(dir)) {
+    QVERIFY(!fs::exists(dir / (name + "_SAV")));
+    if (!original.count(name)) continue;  // the interface units the run copies in
+    const std::string& before = original.at(name);
+    if (text == before) {
+      ++untouched;
+      continue;
+    }
+    // Fully instrumented: every routine got its probes, the file ends as it did.
+    QVERIFY2(text.ends_with("end.\r\n"), name.c_str());
+    if (name != "Big.dpr") QVERIFY2(text.find("procedure P199;") != std::string::npos, name.c_str());
+  }
+  QVERIFY(untouched > 0);
+  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  const auto cleaned = Sources(dir);
+  for (const auto& [name, text] : original) QVERIFY2(test::SameSource(name, cleaned.at(name), text), name.c_str());
+}

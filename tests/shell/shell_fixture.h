@@ -1,0 +1,49 @@
+#pragma once
+// A scratch world for one test: its own settings directory, runtime
+// directory, an empty Wine prefix and a copy of the demo project; message
+// boxes answered and recorded instead of shown.
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/settings_store.h"
+#include "shell/main_window.h"
+#include "shell/qt_message_box.h"
+
+namespace kv::shell::test {
+
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+
+  std::string Dir() const;
+  // A copy of examples/demo in the scratch directory; its Demo.dpr.
+  std::string CopyDemo(const std::string& name = "demo");
+  ShellEnvironment Env() const;
+  SettingsStore& Store() { return *store_; }
+  // The main window as the program creates it, with `projectFile` opened.
+  std::unique_ptr<TZantrovel> Window(const std::string& projectFile, CommandLine line = {});
+
+  // Every box shown: "caption: text".
+  QStringList boxes;
+  int answer = kAnswerYes;
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<SettingsStore> store_;
+  QtMessageBox handler_;
+  MessageBoxHandler* before_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+// The cleaned source `after` is the original `before`, byte for byte (line
+// ends included); a difference is named in a warning.
+bool SameSource(const std::string& name, const std::string& after, const std::string& before);
+// Runs the event loop until `done` or `ms` pass; returns done().
+bool WaitFor(const std::function<bool()>& done, int ms = 120000);
+
+}  // namespace kv::shell::test

@@ -1,0 +1,86 @@
+#pragma once
+// The test classes of the window program.
+#include <QObject>
+
+class CommandLineTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void readsTheCommandLine_data();
+  void readsTheCommandLine();
+  void opensTheCommandLineProjectOrTheRememberedOne();
+  void missingCommandLineProjectShowsBothBoxes();
+  void versionSwitchPicksTheStartVersion();
+};
+
+class OptionsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void eachClickWritesExactlyItsKeys();
+  void copiesFollowEachOther();
+  void generateClearsTheOptionsItExcludes();
+  void settingsWrittenOnCloseInOrder();
+  void settingsReadAtCreation();
+  void tabTypesSwitchTheFields();
+  void multipleProjectsWindowShownOnceOnChangeToOn();
+  void noOnlineWindowChangesTheActivationCaptions();
+};
+
+class LogWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void modelPassesTheModelTester();
+  void buttonsFollowTheRun();
+  void copyPutsEachLineWithCrLf();
+  void linesFromAnotherThreadArriveInOrder();
+};
+
+class ExclusionTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void projectDirectoryNeverListed();
+  void excludeAndRemoveMoveEntries();
+  void saveAsksToCleanAfterAdding();
+  void dialogModelsPassTheModelTester();
+};
+
+class LanguageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyLanguageFileHasEveryKey_data();
+  void everyLanguageFileHasEveryKey();
+  void germanLeavesNoEnglishText();
+  void englishAfterGermanRestoresTheTexts();
+  void missingLanguageFileKeepsEnglish();
+};
+
+class BadInputTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void corruptSettingsFileGivesDefaults();
+  void corruptLanguageFileKeepsEnglish();
+  void projectPathThatDoesNotExist();
+  void readOnlyProjectDirectory();
+  void writeProtectedUnitLeftAlone();
+};
+
+class RoadTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void wholeRoadThroughTheWindow();
+  void abortLeavesEveryFileWhole();
+};
+
+class SpeedIndexTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void toolWritesTheIndex();
+  void missingToolDisablesEmulation();
+};
+
+class InstanceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void secondStartAndSendReachTheFirst();
+  void headingWarningEndsWithExitCodeOne();
+  void staleSocketDoesNotBlock();
+};
