@@ -8,6 +8,9 @@ set -euo pipefail
 cli=$1 example=$2 work=$3
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
 source "$(dirname "$0")/road_checks.sh"
+# lazbuild keeps its settings, and run its compiler script, in the home directory.
+export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache
+rm -rf "$HOME" && mkdir -p "$HOME"
 
 sources=(inventory.lpr inventory.lpi src/stock.pp src/pricing.pp src/restocker.pp inc/banner.inc)
 
@@ -88,8 +91,7 @@ expect_sources_back run
 # program where Target/Filename says, the .lpi and its session untouched.
 if command -v lazbuild > /dev/null 2>&1; then
   fresh_copy lazbuild
-  home=$work/lazbuild-home && rm -rf "$home" && mkdir -p "$home"
-  HOME=$home XDG_CACHE_HOME=$home/.cache "$cli" run --yes --threads --config Release inventory.lpi -- one \
+  "$cli" run --yes --threads --config Release inventory.lpi -- one \
     > run.out 2> run.err || { cat run.err; fail "lazbuild: run exit $?"; }
   grep -qE "^korvantis-cli run: Building with -dPROFILE [0-9.]+ s \(lazbuild\)$" run.err ||
     { cat run.err; fail "lazbuild: not built with lazbuild"; }
