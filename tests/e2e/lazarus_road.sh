@@ -103,6 +103,8 @@ if command -v lazbuild > /dev/null 2>&1; then
   [[ ! -e inventory.lps ]] || fail "lazbuild: a session file written into the project"
   expect_exact_counts lazbuild
   expect_sources_back lazbuild
+else
+  echo "lazbuild is not installed: its road is not tried"
 fi
 
 # 2b. The same program without a project file: a plain .pp program, its
