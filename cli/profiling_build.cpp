@@ -20,8 +20,12 @@ constexpr std::string_view kCompilerScript = "#!/bin/sh\nexec fpc -dPROFILE \"$@
 // what it learns about each compiler path in the user's Lazarus settings.
 std::string ProfilingCompiler() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
-  const std::string base = cache != nullptr && *cache != '\0' ? cache : HomeDirectory() + "/.cache";
-  if (base == "/.cache") return {};
+  std::string base = cache != nullptr ? cache : "";
+  if (base.empty()) {
+    const std::string home = HomeDirectory();
+    if (home.empty()) return {};
+    base = home + "/.cache";
+  }
   const std::string dir = base + "/korvantis/profiling-compiler";
   const std::string path = dir + "/fpc";
   std::string present;
