@@ -302,7 +302,7 @@ int RunInstrumentFileCommand(const Args& args, std::ostream& out, std::ostream& 
     }
   }
   out << "\n " << run.instrumentedCount << "  " << Localised(run_text::kMethodsInstrumented);
-  const int problems = log.ErrorCount() + log.WarningCount();
+  const int problems = log.ProblemCount();
   if (problems > 0) out << ' ' << Localised(run_text::kErrorCount) << ' ' << problems;
   out << '\n';
   if (run.threadsUsed) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/profiling_build.h"
 #include "cli/report_command.h"
 #include "common/run_texts.h"
 #include "common/whole_file.h"
@@ -31,11 +32,12 @@ constexpr const char* kRunHelp =
     "Usage: korvantis-cli run [OPTIONS] PROJECT [-- ARGS...]\n\n"
     "The whole road in one command: instruments the project (PROJECT.lpi, a .lpr\n"
     "with its .lpi beside it, or a program .lpr, .pp, .p, .pas, .dpr), builds it\n"
-    "with fpc -dPROFILE and the project's paths, mode and options, runs the\n"
-    "program with ARGS (its output and exit code pass through), prints the report\n"
-    "and cleans the sources again, also when the build fails, the program crashes\n"
-    "or Ctrl+C is pressed (the signal goes to the program first). Progress lines\n"
-    "go to stderr.\n\n"
+    "with -dPROFILE (by lazbuild for an .lpi when it is installed and no build\n"
+    "options are added here, else by fpc with the project's paths, mode and\n"
+    "options), runs the program with ARGS (its output and exit code pass\n"
+    "through), prints the report and cleans the sources again, also when the\n"
+    "build fails, the program crashes or Ctrl+C is pressed (the signal goes to\n"
+    "the program first). Progress lines go to stderr.\n\n"
     "Options:\n"
     "  --keep                 leave the sources instrumented\n"
     "  --page NAME            a report page, as for report (repeatable)\n"
@@ -91,12 +93,17 @@ bool Contains(const auto& list, std::string_view word) {
 class Phases {
  public:
   explicit Phases(std::ostream& err) : err_(err) {}
-  void Begin(const LocalisedText& phase) {
+  // `tool` (what does the work, when there is a choice) stands on both lines.
+  void Begin(const LocalisedText& phase, std::string_view tool = {}) {
     name_ = Localised(phase);
+    tool_ = tool;
     start_ = std::chrono::steady_clock::now();
-    err_ << "korvantis-cli run: " << name_ << " ..." << std::endl;
+    err_ << "korvantis-cli run: " << name_;
+    if (!tool_.empty()) err_ << " (" << tool_ << ")";
+    err_ << " ..." << std::endl;
   }
   void End(std::string_view note = {}) {
+    if (note.empty()) note = tool_;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::ostringstream line;
@@ -110,6 +117,7 @@ class Phases {
  private:
   std::ostream& err_;
   std::string name_;
+  std::string tool_;
   std::chrono::steady_clock::time_point start_;
 };
 
@@ -123,21 +131,6 @@ int RunChild(ChildProcess& child) {
   return code;
 }
 
-std::vector<std::string> BuildCommand(const ProjectSettings& s, const std::string& unitOutputDir) {
-  const FreePascalBuild& b = s.freePascal;
-  std::vector<std::string> argv{"fpc"};
-  if (!b.mode.empty()) argv.push_back("-M" + b.mode);
-  argv.push_back("-dPROFILE");
-  for (const std::string& d : b.defines) argv.push_back("-d" + d);
-  for (const std::string& o : b.options) argv.push_back(o);
-  for (const std::string& d : b.unitDirs) argv.push_back("-Fu" + d);
-  for (const std::string& d : b.includeDirs) argv.push_back("-Fi" + d);
-  argv.push_back("-FU" + unitOutputDir);
-  argv.push_back("-o" + b.targetFile);
-  argv.push_back(s.projectFile);
-  return argv;
-}
-
 }  // namespace
 
 int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
@@ -148,6 +141,7 @@ int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
   FreePascalProjectRequest request;
   bool keep = false;
   bool yes = false;
+  bool buildOptionsGiven = false;  // then fpc builds: lazbuild takes the .lpi's only
   std::string project;
   auto usage = [&](const std::string& text) {
     err << "korvantis-cli run: " << text << " (see --help)\n";
@@ -180,6 +174,7 @@ int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
       if (a == "--define") request.defines.push_back(v);
       if (a == "--output-dir") request.outputDir = v;
       if (a == "--mode") request.mode = CanonicalCompilerMode(v);
+      if (a != "--config" && a != "--runtime-dir") buildOptionsGiven = true;
       for (Args* forward : {&profileArgs, &cleanArgs}) {
         forward->push_back(a);
         forward->push_back(v);
@@ -243,25 +238,32 @@ int RunRunCommand(const Args& args, std::ostream& out, std::ostream& err) {
   std::string unitOutputDir = settings.freePascal.unitOutputDir;
   std::string scratchUnits;
   if (status == 0) {
-    phases.Begin(run_text::kPhaseBuild);
-    if (unitOutputDir.empty()) {
-      // Compiled units go to a scratch directory, not among the user's sources.
-      std::string pattern = (fs::temp_directory_path() / "korvantis-units-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) != nullptr) scratchUnits = unitOutputDir = pattern;
+    std::vector<std::string> command = buildOptionsGiven ? std::vector<std::string>{} : LazbuildCommand(settings);
+    const bool lazbuild = !command.empty();
+    phases.Begin(run_text::kPhaseBuild, lazbuild ? "lazbuild" : "fpc");
+    if (lazbuild) {
+      // lazbuild writes the units where the .lpi says, beside the sources if nowhere.
+      if (unitOutputDir.empty()) unitOutputDir = settings.projectDir;
+    } else {
+      if (unitOutputDir.empty()) {
+        // Compiled units go to a scratch directory, not among the user's sources.
+        std::string pattern = (fs::temp_directory_path() / "korvantis-units-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) scratchUnits = unitOutputDir = pattern;
+      }
+      fs::create_directories(unitOutputDir, ec);
+      fs::create_directories(fs::path(settings.freePascal.targetFile).parent_path(), ec);
+      command = FpcCommand(settings, unitOutputDir);
     }
-    fs::create_directories(unitOutputDir, ec);
-    fs::create_directories(fs::path(settings.freePascal.targetFile).parent_path(), ec);
     FILE* messages = std::tmpfile();
     ChildProcess compiler;
     int built = -1;
-    if (messages != nullptr &&
-        compiler.Start(BuildCommand(settings, unitOutputDir), settings.projectDir, ::fileno(messages))) {
+    if (messages != nullptr && compiler.Start(command, settings.projectDir, ::fileno(messages))) {
       built = RunChild(compiler);
     }
     phases.End();
     if (built != 0) {
       err << "korvantis-cli run: " << Localised(run_text::kBuildFailed) << '\n';
-      if (!settings.freePascal.packages.empty()) {
+      if (!lazbuild && !settings.freePascal.packages.empty()) {
         std::string names;
         for (const std::string& p : settings.freePascal.packages) names += (names.empty() ? "" : ", ") + p;
         err << "korvantis-cli run: " << Localised(run_text::kNeedsLazarusPackages) << " " << names << '\n';

@@ -424,7 +424,7 @@ ProjectRunOutcome Run::Execute(const RunDirectoryRequest& request) {
   outcome_.instrumented = run_.instrumentedCount;
   std::string status =
       " " + std::to_string(run_.instrumentedCount) + "  " + Localised(run_text::kMethodsInstrumented);
-  const int errors = log_.ErrorCount() + log_.WarningCount();
+  const int errors = log_.ProblemCount();
   if (errors > 0) status += " " + Localised(run_text::kErrorCount) + " " + std::to_string(errors);
   if (!Cleaning() && run_.consoleFlag && !options_.noOnlineWindow &&
       (options_.onTop || options_.autostart == 0)) {

@@ -141,7 +141,7 @@ int FileInstrumenter::HeadingTest(const Line& line) {
       log_.AddLine("*** " + Localised(run_text::kSplitDeclaration1));
       log_.AddLine(Localised(run_text::kSplitDeclaration2) + " " + number + " -");
       log_.AddLine(Localised(run_text::kSplitDeclaration3));
-      log_.CountWarning();
+      log_.CountWarning(/*loggedAsError=*/true);
     }
     const std::string upperName = ToUpperAscii(r.name);
     if (upperName == "WNDPROC" || upperName == "DEFAULTHANDLER") {

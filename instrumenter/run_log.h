@@ -45,13 +45,20 @@ class RunLog {
 
   // A warning the run must answer for at its end (a heading it cannot
   // evaluate, a routine that is measured while the program is idle).
-  void CountWarning() { ++warnings_; }
+  // `loggedAsError`: its lines hold a "*** " line, which counted as an error.
+  void CountWarning(bool loggedAsError = false) {
+    ++warnings_;
+    if (loggedAsError) ++warningsLoggedAsErrors_;
+  }
 
   int ErrorCount() const { return errors_; }
   int WarningCount() const { return warnings_; }
+  // Errors and warnings as the log shows them, each one once: the status
+  // line's "No of errors/warnings:".
+  int ProblemCount() const { return errors_ + warnings_ - warningsLoggedAsErrors_; }
   // A new run counts from zero and is not aborted.
   void ResetCounters() {
-    errors_ = warnings_ = 0;
+    errors_ = warnings_ = warningsLoggedAsErrors_ = 0;
     abort_ = false;
   }
 
@@ -73,6 +80,7 @@ class RunLog {
  private:
   int errors_ = 0;
   int warnings_ = 0;
+  int warningsLoggedAsErrors_ = 0;
   bool noFilenames_ = false;
   bool abort_ = false;
   int leftOutTail_ = 0;  // file names left out since the last line that went in

@@ -8,6 +8,9 @@ set -euo pipefail
 cli=$1 example=$2 work=$3
 command -v fpc >/dev/null 2>&1 || { echo "fpc is not installed"; exit 77; }
 source "$(dirname "$0")/road_checks.sh"
+# lazbuild keeps its settings, and run its compiler script, in the home directory.
+export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache
+rm -rf "$HOME" && mkdir -p "$HOME"
 
 sources=(inventory.lpr inventory.lpi src/stock.pp src/pricing.pp src/restocker.pp inc/banner.inc)
 
@@ -60,10 +63,21 @@ expect_exact_counts lpi
 "$cli" clean --yes inventory.lpi > clean.log 2>&1 || { cat clean.log; fail "clean exit"; }
 expect_sources_back lpi
 
+# A PATH without lazbuild, so that fpc builds even where Lazarus is installed.
+nolazbuild=$work/path-without-lazbuild
+rm -rf "$nolazbuild" && mkdir -p "$nolazbuild"
+IFS=: read -ra path_dirs <<< "$PATH"
+for d in "${path_dirs[@]}"; do
+  for f in "$d"/*; do
+    [[ -x $f && ! -d $f && ${f##*/} != lazbuild && ! -e $nolazbuild/${f##*/} ]] && ln -s "$f" "$nolazbuild/"
+  done
+done 2>/dev/null || true
+
 # 2. run: the whole road in one command, the program's output and arguments passed.
 fresh_copy run
-"$cli" run --yes --threads --page max-calls inventory.lpi -- one two > run.out 2> run.err ||
+PATH=$nolazbuild "$cli" run --yes --threads --page max-calls inventory.lpi -- one two > run.out 2> run.err ||
   { cat run.err; fail "run exit $?"; }
+grep -qE "^korvantis-cli run: Building with -dPROFILE [0-9.]+ s \(fpc\)$" run.err || fail "run: fpc not named"
 grep -q "^restocked: 300$" run.out || fail "run: program output missing"
 grep -q "RestockOne" run.out || fail "run: no report"
 for phase in "Instrumenting the sources" "Building with -dPROFILE" "Running the program" "Giving the sources back"; do
@@ -72,6 +86,26 @@ done
 expect_exact_counts run
 expect_sources_back run
 [[ ! -e lib/x86_64-linux/Mevlor.ppu ]] || fail "run: the interface unit's compiled files left"
+
+# 2a. run with lazbuild, where it is installed: the .lpi's build mode, the
+# program where Target/Filename says, the .lpi and its session untouched.
+if command -v lazbuild > /dev/null 2>&1; then
+  fresh_copy lazbuild
+  "$cli" run --yes --threads --config Release inventory.lpi -- one \
+    > run.out 2> run.err || { cat run.err; fail "lazbuild: run exit $?"; }
+  grep -qE "^korvantis-cli run: Building with -dPROFILE [0-9.]+ s \(lazbuild\)$" run.err ||
+    { cat run.err; fail "lazbuild: not built with lazbuild"; }
+  grep -q "^restocked: 300$" run.out || fail "lazbuild: program output missing"
+  [[ -x bin/inventory ]] || fail "lazbuild: the program is not at the .lpi's Target/Filename"
+  # The Release mode's own unit directory: the build mode reached lazbuild.
+  [[ -d lib/x86_64-linux-release ]] || fail "lazbuild: not the Release mode's unit directory"
+  [[ ! -e lib/x86_64-linux-release/Mevlor.ppu ]] || fail "lazbuild: the interface unit's compiled files left"
+  [[ ! -e inventory.lps ]] || fail "lazbuild: a session file written into the project"
+  expect_exact_counts lazbuild
+  expect_sources_back lazbuild
+else
+  echo "lazbuild is not installed: its road is not tried"
+fi
 
 # 2b. The same program without a project file: a plain .pp program, its
 # directories, symbols, mode and output directory on the command line.

@@ -20,10 +20,14 @@ TEST(RunLogTest, ErrorLinesCountWhereverTheyGo) {
   log.AddFileName("*** File Unit1.pas can not be opened");
   log.AddLine("***no blank after the stars");
   log.CountWarning();
-  EXPECT_EQ(log.ErrorCount(), 2);
-  EXPECT_EQ(log.WarningCount(), 1);
+  // A warning with its own "*** " line is one event, counted once.
+  log.AddLine("*** Declarations split into 2 lines can not be evaluated !");
+  log.CountWarning(/*loggedAsError=*/true);
+  EXPECT_EQ(log.ErrorCount(), 3);
+  EXPECT_EQ(log.WarningCount(), 2);
+  EXPECT_EQ(log.ProblemCount(), 4);
   log.ResetCounters();
-  EXPECT_EQ(log.ErrorCount() + log.WarningCount(), 0);
+  EXPECT_EQ(log.ErrorCount() + log.WarningCount() + log.ProblemCount(), 0);
 }
 
 TEST(RunLogTest, FileNamesLeftOutAreNeverReplacedByEarlierLinesWhenTakenBack) {

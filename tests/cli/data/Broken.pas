@@ -5,6 +5,7 @@ interface
 type
   TThing = class
     procedure Work;
+    procedure WndProc;
   end;
 
 procedure Run;
@@ -13,6 +14,11 @@ implementation
 
 { No name after the class dot: a warning, the run goes on. }
 procedure TThing.(Sender: TObject);
+begin
+end;
+
+{ Measured while the program idles: a warning without a "*** " line. }
+procedure TThing.WndProc;
 begin
 end;
 
