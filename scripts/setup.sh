@@ -23,6 +23,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
 fi
 
+# --lazarus: lazbuild for the tests of the Lazarus road (lcl-utils holds it,
+# lcl-units the Lazarus directory it insists on); without the IDE itself.
+if [ "${1:-}" = --lazarus ] && ! command -v lazbuild >/dev/null 2>&1; then
+  echo "Installing lazbuild: lcl-utils-2.2 lcl-units-2.2"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends lcl-utils-2.2 lcl-units-2.2
+fi
+
 # A test runs a profiled program under a locale with a decimal comma.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   echo "Generating the locale de_DE.UTF-8"

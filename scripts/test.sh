@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The Lazarus road is also tried with lazbuild: the tests need it.
+scripts/setup.sh --lazarus > /dev/null
 cmake --build build
 status=0
 ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" || status=$?

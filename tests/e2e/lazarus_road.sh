@@ -103,8 +103,10 @@ if command -v lazbuild > /dev/null 2>&1; then
   [[ ! -e inventory.lps ]] || fail "lazbuild: a session file written into the project"
   expect_exact_counts lazbuild
   expect_sources_back lazbuild
+elif [[ ${KORVANTIS_ALLOW_NO_LAZBUILD:-} == 1 ]]; then
+  echo "lazbuild is not installed: its road is not tried (KORVANTIS_ALLOW_NO_LAZBUILD=1)"
 else
-  echo "lazbuild is not installed: its road is not tried"
+  fail "lazbuild is not installed (scripts/setup.sh installs it; KORVANTIS_ALLOW_NO_LAZBUILD=1 leaves its road out)"
 fi
 
 # 2b. The same program without a project file: a plain .pp program, its
