@@ -39,6 +39,13 @@ int OpenViewer(TViewForm& form, const ViewerStart& start) {
     return kLoadHeaderLocked;
   }
   const std::filesystem::path resultFile = std::filesystem::absolute(start.resultFile);
+  // A file gone since it was chosen is a file error, not a run still being written.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resultFile, ec)) {
+    message(LoadFailureMessage(kLoadFileError));
+    form.hide();
+    return kLoadFileError;
+  }
   RunModel& m = form.Session().model;
   m.settings.FDateiPfad = resultFile.string();
   m.settings.FHistoryPfad =

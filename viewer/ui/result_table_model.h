@@ -16,7 +16,8 @@ class ResultTableModel : public QAbstractTableModel {
  public:
   ResultTableModel(GridLook look, QObject* parent);
   QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
   const GridLook& Look() const { return look_; }
   // Text of a data row (0-based, under the header) in `column`.
   virtual std::string CellText(int row, int column) const = 0;
