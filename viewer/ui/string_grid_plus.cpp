@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "viewer/column_fit.h"
+
 namespace kv::ui {
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -66,6 +68,8 @@ TStringGridPlus::TStringGridPlus(ResultTableModel* model, QWidget* parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
+  // The fitting rule decides the widths, down to the narrowest.
+  horizontalHeader()->setMinimumSectionSize(1);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TStringGridPlus::Scrolled);
 }
 
@@ -98,6 +102,40 @@ void TStringGridPlus::EnsureRowVisible(int row) {
   const int first = FirstVisibleRow();
   if (row >= first && row < first + VisibleRowCount()) return;
   verticalScrollBar()->setValue(row);
+}
+
+void TStringGridPlus::SpaltenbreiteJustieren() {
+  const int columns = model_->columnCount();
+  const int rows = std::min(model_->rowCount(), kMeasuredRows);
+  const GridLook& look = model_->Look();
+  QFont boldFont = font();
+  boldFont.setBold(true);
+  const QFontMetrics plain(font()), bold(boldFont);
+  ColumnFitInput in;
+  in.columns = columns;
+  for (int c = 0; c < columns; ++c) {
+    in.shown[c] = !isColumnHidden(c);
+    in.black[c] = look.textColour[c] == 0;
+    if (!in.shown[c]) continue;
+    const QFontMetrics& metrics = look.bold[c] ? bold : plain;
+    int widest = bold.horizontalAdvance(QString::fromStdString(model_->HeaderText(c)));
+    for (int r = 0; r < rows; ++r) {
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(model_->CellText(r, c))));
+    }
+    in.natural[c] = widest + 6;
+  }
+  in.clientWidth = viewport()->width();
+  // A horizontal scroll bar takes height from a Qt view, never width: no allowance.
+  in.horizontalScrollBar = false;
+  const auto widths = FitColumnWidths(in);
+  for (int c = 0; c < columns; ++c) {
+    if (in.shown[c] && columnWidth(c) != widths[c]) setColumnWidth(c, widths[c]);
+  }
+}
+
+void TStringGridPlus::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  SpaltenbreiteJustieren();
 }
 
 void TStringGridPlus::wheelEvent(QWheelEvent* event) {

@@ -29,6 +29,11 @@ class TStringGridPlus : public QTableView {
   // Scrolls so that `row` is visible, only when it is not.
   void EnsureRowVisible(int row);
   int FirstVisibleRow() const;
+  // Fits the shown columns to the width of the view (resize, page change, load).
+  // The widest texts are measured over the first kMeasuredRows rows, so that
+  // the largest runs fit as quickly as the small ones.
+  void SpaltenbreiteJustieren();
+  static constexpr int kMeasuredRows = 1000;
   int VisibleRowCount() const;
 
  signals:
@@ -38,6 +43,7 @@ class TStringGridPlus : public QTableView {
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -442,6 +442,9 @@ void TViewForm::AfterLoad(int code) {
     minMaxChild_->setChecked(false);
   }
   MinMaxRTOnOff();
+  for (int page = 0; page < kPageCount; ++page) {
+    if (Specs()[page].shortTable) grids_[page]->SpaltenbreiteJustieren();
+  }
 }
 
 void TViewForm::SortDetails(int code) {
@@ -459,7 +462,7 @@ void TViewForm::MinMaxRTOnOff() {
   for (int page = 0; page < kPageCount; ++page) {
     if (Specs()[page].shortTable) continue;
     grids_[page]->ShowColumns(FollowsMinMax(page) ? columns.shown : hidden.shown);
-    grids_[page]->resizeColumnsToContents();
+    grids_[page]->SpaltenbreiteJustieren();
   }
 }
 
@@ -479,7 +482,7 @@ void TViewForm::HintsOnOff() {
 
 void TViewForm::Tabwechsel() {
   for (TStringGridPlus* grid : grids_) grid->clearSelection();
-  if (auto* grid = grids_[pages_->currentIndex()]) grid->resizeColumnsToContents();
+  if (auto* grid = grids_[pages_->currentIndex()]) grid->SpaltenbreiteJustieren();
 }
 
 ResultGrid TViewForm::PageGrid(int page) const {
