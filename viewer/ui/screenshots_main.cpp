@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QTabWidget>
 
+#include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/open_viewer.h"
+#include "viewer/ui/report_printer.h"
+#include "viewer/ui/time_stamp_warning.h"
 #include "viewer/ui/view_form.h"
 
 int main(int argc, char** argv) {
@@ -49,6 +53,38 @@ int main(int argc, char** argv) {
     }
     ++written;
   }
-  std::printf("%d pages written to %s\n", written, qPrintable(out.path()));
+  // The reports of the Details page and of a page with bars, in both colour
+  // modes: as PDF, and the first sheet as an image to look at.
+  for (int page : {kv::ui::kDetailsPage, kv::ui::kMaxRTShortPage}) {
+    for (bool colour : {false, true}) {
+      const QString base = QStringLiteral("report_%1_%2")
+                               .arg(form.Pages()->tabText(page).replace(' ', '_'))
+                               .arg(colour ? "full_color" : "color_save");
+      if (form.PrintPageToPdf(page, out.filePath(base + ".pdf"), colour) == 0) return 1;
+      QImage sheet(1754, 1240, QImage::Format_RGB32);  // A4 landscape at 150 dpi
+      sheet.setDotsPerMeterX(5906);
+      sheet.setDotsPerMeterY(5906);
+      sheet.fill(Qt::white);
+      kv::ui::ReportRequest request;
+      request.comment = form.Session().model.RunKommentar;
+      request.total = form.Session().model.zeitverbrauch;
+      request.fullColour = colour;
+      request.withBars = page == kv::ui::kMaxRTShortPage;
+      request.lastPage = 1;
+      kv::ui::PrintGrid(sheet, [] {}, form.PageGrid(page), form.Grid(page)->Model()->Look(), request);
+      sheet.save(out.filePath(base + "_page1.png"));
+    }
+  }
+  // The two hint windows.
+  kv::ui::TTSWarnForm warning;
+  warning.show();
+  QApplication::processEvents();
+  warning.grab().save(out.filePath(QStringLiteral("time_stamp_warning.png")));
+  kv::ui::TCacheForm cacheHint;
+  cacheHint.show();
+  QApplication::processEvents();
+  cacheHint.grab().save(out.filePath(QStringLiteral("cache_hint.png")));
+  std::printf("%d pages, 4 reports and 2 hint windows written to %s\n", written,
+              qPrintable(out.path()));
   return 0;
 }

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/report_printer.h"
 #include "viewer/ui/time_stamp_warning.h"
 
 namespace kv::ui {
@@ -322,6 +325,14 @@ QWidget* TViewForm::MakeUpperBar() {
   bar->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(2, 2, 2, 2);
+  print_ = new QPushButton(QStringLiteral("Print"), bar);
+  print_->setToolTip(QStringLiteral("Print report (color save mode)"));
+  printColour_ = new QPushButton(QStringLiteral("Print colour"), bar);
+  printColour_->setToolTip(QStringLiteral("Print report (full color mode)"));
+  connect(print_, &QPushButton::clicked, this, &TViewForm::PrintReport);
+  connect(printColour_, &QPushButton::clicked, this, &TViewForm::PrintColorReport);
+  layout->addWidget(print_);
+  layout->addWidget(printColour_);
   export_ = new QPushButton(QStringLiteral("Exp"), bar);
   export_->setToolTip(QStringLiteral("CSV - Export"));
   connect(export_, &QPushButton::clicked, this, &TViewForm::CSVExport);
@@ -494,6 +505,56 @@ ResultGrid TViewForm::PageGrid(int page) const {
   }
   return grid;
 }
+
+namespace {
+
+bool PageHasBars(int page) { return Specs()[page].shortTable; }
+
+}  // namespace
+
+int TViewForm::PrintPage(int page, QPagedPaintDevice& device, bool fullColour, int first,
+                         int last, bool countOnly) {
+  const RunModel& m = session_.model;
+  ReportRequest request;
+  request.comment = m.RunKommentar;
+  request.total = m.zeitverbrauch;
+  request.fullColour = fullColour;
+  request.withBars = PageHasBars(page);
+  request.firstPage = first;
+  request.lastPage = last;
+  request.countOnly = countOnly;
+  return PrintGrid(device, [&device] { device.newPage(); }, PageGrid(page),
+                   grids_[page]->Model()->Look(), request);
+}
+
+int TViewForm::PrintPageToPdf(int page, const QString& fileName, bool fullColour) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(fileName);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Zantrovel - Report"));
+  const int pages = PrintPage(page, printer, fullColour, 1, 1 << 30, true);
+  return PrintPage(page, printer, fullColour, 1, pages, false) == pages ? pages : 0;
+}
+
+void TViewForm::PrintWithDialog(bool fullColour) {
+  const int page = pages_->currentIndex();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Zantrovel - Report"));
+  const int pages = PrintPage(page, printer, fullColour, 1, 1 << 30, true);
+  QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, pages);
+  dialog.setFromTo(1, pages);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool range = printer.printRange() == QPrinter::PageRange;
+  PrintPage(page, printer, fullColour, range ? printer.fromPage() : 1,
+            range ? printer.toPage() : pages, false);
+}
+
+void TViewForm::PrintReport() { PrintWithDialog(false); }
+void TViewForm::PrintColorReport() { PrintWithDialog(true); }
 
 int TViewForm::ExportPage(int page, const std::string& fileName) {
   return ExportGrid(PageGrid(page), fileName);

@@ -12,6 +12,7 @@
 #include "viewer/ui/string_grid_plus.h"
 
 class QCheckBox;
+class QPagedPaintDevice;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,12 @@ class TViewForm : public QWidget {
   int ExportPage(int page, const std::string& fileName);
   // The current page's table as printed and exported.
   ResultGrid PageGrid(int page) const;
+  // Prints pages first..last of a page's table report (a counting pass when
+  // `countOnly`); returns the last page number.
+  int PrintPage(int page, QPagedPaintDevice& device, bool fullColour, int first, int last,
+                bool countOnly);
+  // The whole report of a page as a PDF file; returns its page count, 0 on failure.
+  int PrintPageToPdf(int page, const QString& fileName, bool fullColour);
 
   QTabWidget* Pages() const { return pages_; }
   TStringGridPlus* Grid(int page) const { return grids_[page]; }
@@ -93,6 +100,8 @@ class TViewForm : public QWidget {
   QString exportDefault, historyDefault, historyBase;
 
  public slots:
+  void PrintReport();       // color save mode
+  void PrintColorReport();  // full color mode
   void CSVExport();
   void SaveAsHistory();
 
@@ -114,6 +123,7 @@ class TViewForm : public QWidget {
   QCheckBox *moreDetails_ = nullptr, *showHints_ = nullptr;
   QPushButton *previous_ = nullptr, *next_ = nullptr, *saveHistory_ = nullptr;
   QPushButton *changeSort_ = nullptr, *changeSortChild_ = nullptr, *export_ = nullptr;
+  QPushButton *print_ = nullptr, *printColour_ = nullptr;
   QLineEdit* runField_ = nullptr;
   QLabel *status_ = nullptr, *comment_ = nullptr;
 
@@ -123,6 +133,7 @@ class TViewForm : public QWidget {
   QWidget* MakeUpperBar();
   QWidget* MakeLowerBar();
   void AfterLoad(int code);
+  void PrintWithDialog(bool fullColour);
   void MinMaxRTOnOff();
   void DetCheck();
   void HintsOnOff();

@@ -20,6 +20,7 @@
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/open_viewer.h"
+#include "viewer/ui/report_printer.h"
 #include "viewer/ui/view_form.h"
 
 using namespace kv;
@@ -117,6 +118,8 @@ class ViewerWindowTest : public QObject {
   void RunSteppingOverGaps();
   void HistoryRoundTrip();
   void BadInputGivesItsMessageAndAUsableWindow();
+  void ReportPagesAndHeads();
+  void CsvFromTheWindowIsTheReportCommands();
 };
 
 void ViewerWindowTest::PagesInTabOrderWithDetailPagesHidden() {
@@ -435,6 +438,59 @@ void ViewerWindowTest::BadInputGivesItsMessageAndAUsableWindow() {
   v.messages.clear();
   QCOMPARE(v.Open((d / "prog.txt").string()), kLoadFileError);
   QCOMPARE(v.messages.size(), 1);
+}
+
+void ViewerWindowTest::ReportPagesAndHeads() {
+  QCOMPARE(ReportDateLine(QDateTime(QDate(2026, 12, 13), QTime(17, 5)), 2),
+           QStringLiteral("Sunday, December 13, 2026,   05:05 PM         Page 2"));
+  Viewer v;
+  QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
+  const ResultGrid details = v.form.PageGrid(kDetailsPage);
+  const GridLook& look = v.Table(kDetailsPage)->Look();
+  // A sheet with room for the three head lines, the header and two data rows
+  // per page: six rows take three pages; a range prints only its pages.
+  QImage sheet(1000, 10, QImage::Format_RGB32);
+  for (int height = 100; height < 2000; height += 10) {
+    QImage probe(1000, height, QImage::Format_RGB32);
+    ReportRequest count;
+    count.countOnly = true;
+    if (PrintGrid(probe, [] {}, details, look, count) == 3) {
+      sheet = probe;
+      break;
+    }
+  }
+  QVERIFY2(sheet.height() > 10, "no sheet height gives three pages of two rows");
+  ReportRequest all;
+  int sheets = 1;
+  QCOMPARE(PrintGrid(sheet, [&] { ++sheets; }, details, look, all), 3);
+  QCOMPARE(sheets, 3);
+  ReportRequest range;
+  range.firstPage = 2;
+  range.lastPage = 2;
+  sheets = 1;
+  QCOMPARE(PrintGrid(sheet, [&] { ++sheets; }, details, look, range), 2);
+  QCOMPARE(sheets, 1);
+
+  // The PDF of the window's report: one landscape page for six rows.
+  QTemporaryDir dir;
+  const QString pdf = dir.path() + "/details.pdf";
+  QCOMPARE(v.form.PrintPageToPdf(kDetailsPage, pdf, true), 1);
+  const QByteArray bytes = QByteArray::fromStdString(ReadFile(pdf));
+  QVERIFY(bytes.startsWith("%PDF"));
+  QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/"), 1);
+}
+
+void ViewerWindowTest::CsvFromTheWindowIsTheReportCommands() {
+  QTemporaryDir dir;
+  Viewer v;
+  QCOMPARE(v.Open(Data("demo/prog.txt"), Data("demo/prog.hst")), kLoadOk);
+  v.form.MinMaxNet()->setChecked(true);
+  v.form.MinMaxChild()->setChecked(true);
+  // "Exp" with a name without extension: ".csv" is added.
+  v.chosenFile = dir.path() + "/window";
+  v.form.Pages()->setCurrentIndex(kDetailsPage);
+  v.form.CSVExport();
+  QCOMPARE(ReadFile(dir.path() + "/window.csv"), CliCsv(dir.path(), {}));
 }
 
 QTEST_MAIN(ViewerWindowTest)
