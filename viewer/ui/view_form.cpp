@@ -190,6 +190,14 @@ TViewForm::TViewForm(QWidget* parent)
   layout->addWidget(upper);
   layout->addWidget(lower);
   connect(pages_, &QTabWidget::currentChanged, this, &TViewForm::Tabwechsel);
+  history_ = new THistForm(this);
+  for (int page = 0; page < kPageCount; ++page) {
+    connect(grids_[page], &TStringGridPlus::RowClicked, this,
+            [this, page](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+              MausLos(page, row, button, modifiers);
+            });
+    connect(grids_[page], &TStringGridPlus::Scrolled, history_, &QWidget::hide);
+  }
   SetViewFont(QStringLiteral("Lucida Console"));
   MinMaxRTOnOff();
   HintsOnOff();
@@ -426,6 +434,7 @@ int TViewForm::RunNr(int run) {
 
 void TViewForm::AfterLoad(int code) {
   const RunModel& m = session_.model;
+  history_->hide();
   for (int page = 0; page < kPageCount; ++page) {
     if (page == kDetailsPage) continue;
     grids_[page]->Model()->Refresh();
@@ -461,6 +470,8 @@ void TViewForm::AfterLoad(int code) {
 void TViewForm::SortDetails(int code) {
   RunModel& m = session_.model;
   if (m.N < 2) return;
+  history_->hide();
+  grids_[kDetailsPage]->clearSelection();
   ChooseDetailsSort(m, code);
   details_->ApplySort();
 }
@@ -492,6 +503,7 @@ void TViewForm::HintsOnOff() {
 }
 
 void TViewForm::Tabwechsel() {
+  history_->hide();
   for (TStringGridPlus* grid : grids_) grid->clearSelection();
   if (auto* grid = grids_[pages_->currentIndex()]) grid->SpaltenbreiteJustieren();
 }
@@ -598,6 +610,56 @@ void TViewForm::SaveAsHistory() {
   }
 }
 
+void TViewForm::resizeEvent(QResizeEvent* event) {
+  history_->hide();
+  QWidget::resizeEvent(event);
+}
+
+void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
+                        Qt::KeyboardModifiers modifiers) {
+  const RunModel& m = session_.model;
+  if (m.N == 0) return;
+  if (button != Qt::LeftButton) {
+    // Opening the source line in the development environment is not built yet.
+    history_->hide();
+    return;
+  }
+  if (modifiers == Qt::ControlModifier) {
+    if (m.HistoryVorh) ShowRuntimeHistory(page, row);
+    return;
+  }
+  if (!m.callGraphData && showHints_->isChecked()) {
+    dialogs_.message(QStringLiteral("Zantrovel"),
+                     QStringLiteral("No data for CallGraph generated,\nEnable CallGraph data "
+                                    "generation\nand run application again !"));
+  }
+  // With call-graph data the call-graph window opens here once it exists.
+}
+
+void TViewForm::ShowRuntimeHistory(int page, int row) {
+  TStringGridPlus* grid = grids_[page];
+  ResultTableModel* table = grid->Model();
+  if (table->CellText(row, 0).empty() || table->columnCount() != kColumnCount) {
+    history_->hide();
+    return;
+  }
+  const auto [averageRT, averageRTChild] =
+      HistoryAverages(session_.model, table->CellText(row, ColUnit), table->CellText(row, ColClass),
+                      table->CellText(row, ColMethod));
+  history_->SetzeZeit(QString::fromStdString(averageRT), QString::fromStdString(averageRTChild));
+  // Over the clicked row, under the Av. RT and Av. RT * columns.
+  int width = 3;
+  for (int c = ColAvgRT; c <= ColAvgRTChild; ++c) {
+    width += grid->isColumnHidden(c) ? 1 : grid->columnWidth(c) + 2;
+  }
+  const QPoint at = grid->viewport()->mapToGlobal(
+      QPoint(grid->columnViewportPosition(ColAvgRT), grid->rowViewportPosition(row)));
+  history_->Place(at, width, grid->columnWidth(ColAvgRT) + 3, grid->columnWidth(ColAvgRTChild) + 3);
+  history_->show();
+  history_->raise();
+  grid->setFocus();
+}
+
 bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < 3; ++i) {
     if (watched != search_[i]) continue;
@@ -645,6 +707,7 @@ void TViewForm::SearchKey(int column, QKeyEvent* key) {
 
 void TViewForm::RunSearch(int column, int startRow, bool keepSelectionWhenNone) {
   TStringGridPlus* grid = grids_[kDetailsPage];
+  history_->hide();
   const std::string text = SearchField(column)->text().toStdString();
   const int found = SearchRows([&](int row) { return details_->CellText(row - 1, column); },
                                details_->rowCount(), text, startRow);

@@ -9,6 +9,7 @@
 
 #include "viewer/viewer_session.h"
 #include "viewer/ui/bar_chart.h"
+#include "viewer/ui/history_window.h"
 #include "viewer/ui/string_grid_plus.h"
 
 class QCheckBox;
@@ -95,6 +96,7 @@ class TViewForm : public QWidget {
   QLabel* StatusPanel() const { return status_; }
   QLabel* CommentPanel() const { return comment_; }
   QWidget* HistoryLegend(int page, bool slower) const;
+  THistForm* HistoryWindow() const { return history_; }
 
   // Where "Save as History" and "Exp" propose to write (set by OpenViewer).
   QString exportDefault, historyDefault, historyBase;
@@ -107,6 +109,7 @@ class TViewForm : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Notifier;
@@ -126,6 +129,7 @@ class TViewForm : public QWidget {
   QPushButton *print_ = nullptr, *printColour_ = nullptr;
   QLineEdit* runField_ = nullptr;
   QLabel *status_ = nullptr, *comment_ = nullptr;
+  THistForm* history_ = nullptr;
 
   QWidget* MakeDetailsPage();
   QWidget* MakeRankingPage(int page);
@@ -133,6 +137,8 @@ class TViewForm : public QWidget {
   QWidget* MakeUpperBar();
   QWidget* MakeLowerBar();
   void AfterLoad(int code);
+  void MausLos(int page, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ShowRuntimeHistory(int page, int row);
   void PrintWithDialog(bool fullColour);
   void MinMaxRTOnOff();
   void DetCheck();

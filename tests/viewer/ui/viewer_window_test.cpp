@@ -119,6 +119,7 @@ class ViewerWindowTest : public QObject {
   void HistoryRoundTrip();
   void BadInputGivesItsMessageAndAUsableWindow();
   void ReportPagesAndHeads();
+  void CtrlClickShowsTheRuntimeHistoryOfTheRow();
   void CsvFromTheWindowIsTheReportCommands();
 };
 
@@ -491,6 +492,40 @@ void ViewerWindowTest::CsvFromTheWindowIsTheReportCommands() {
   v.form.Pages()->setCurrentIndex(kDetailsPage);
   v.form.CSVExport();
   QCOMPARE(ReadFile(dir.path() + "/window.csv"), CliCsv(dir.path(), {}));
+}
+
+void ViewerWindowTest::CtrlClickShowsTheRuntimeHistoryOfTheRow() {
+  Viewer v;
+  QCOMPARE(v.Open(Data("demo/prog.txt"), Data("demo/prog.hst")), kLoadOk);
+  v.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&v.form));
+  TStringGridPlus* grid = v.form.Grid(kDetailsPage);
+  for (int row = 0; row < v.Table(kDetailsPage)->rowCount(); ++row) {
+    const QPoint at = grid->visualRect(v.Table(kDetailsPage)->index(row, ColMethod)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QVERIFY(v.form.HistoryWindow()->isVisible());
+    const auto expected = HistoryAverages(v.Model(), v.Text(kDetailsPage, row, ColUnit).toStdString(),
+                                          v.Text(kDetailsPage, row, ColClass).toStdString(),
+                                          v.Text(kDetailsPage, row, ColMethod).toStdString());
+    QCOMPARE(v.form.HistoryWindow()->LeftText(), QString::fromStdString(expected.first) + ' ');
+    QCOMPARE(v.form.HistoryWindow()->RightText(), QString::fromStdString(expected.second) + ' ');
+    QCOMPARE(grid->SelectedRow(), row);
+  }
+  // Sorting changes the table under it: the window goes.
+  v.form.SortDetails(kSortByChange);
+  QVERIFY(!v.form.HistoryWindow()->isVisible());
+
+  // A plain click on a run without call-graph data says so.
+  Viewer noGraph;
+  QCOMPARE(noGraph.Open(Data("runs/prog.txt")), kLoadOk);
+  noGraph.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&noGraph.form));
+  QVERIFY(!noGraph.Model().callGraphData);
+  TStringGridPlus* g = noGraph.form.Grid(kDetailsPage);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                    g->visualRect(noGraph.Table(kDetailsPage)->index(0, ColMethod)).center());
+  QCOMPARE(noGraph.messages.size(), 1);
+  QVERIFY(noGraph.messages[0].startsWith("No data for CallGraph generated,"));
 }
 
 QTEST_MAIN(ViewerWindowTest)
