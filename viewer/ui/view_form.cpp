@@ -615,6 +615,11 @@ void TViewForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+void TViewForm::hideEvent(QHideEvent* event) {
+  history_->hide();
+  QWidget::hideEvent(event);
+}
+
 void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
                         Qt::KeyboardModifiers modifiers) {
   const RunModel& m = session_.model;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +122,8 @@ class ViewerWindowTest : public QObject {
   void BadInputGivesItsMessageAndAUsableWindow();
   void ReportPagesAndHeads();
   void CtrlClickShowsTheRuntimeHistoryOfTheRow();
+  void TimeStampWarningOncePerLoadAndViewUntilSilenced();
+  void WheelScrollsOneRowAndCtrlEndGoesToTheLastPage();
   void CsvFromTheWindowIsTheReportCommands();
 };
 
@@ -526,6 +530,66 @@ void ViewerWindowTest::CtrlClickShowsTheRuntimeHistoryOfTheRow() {
                     g->visualRect(noGraph.Table(kDetailsPage)->index(0, ColMethod)).center());
   QCOMPARE(noGraph.messages.size(), 1);
   QVERIFY(noGraph.messages[0].startsWith("No data for CallGraph generated,"));
+}
+
+void ViewerWindowTest::TimeStampWarningOncePerLoadAndViewUntilSilenced() {
+  QTemporaryDir dir;
+  const std::string base = dir.path().toStdString() + "/p";
+  std::ofstream(base + ".tx2") << "+-1;1000;MINMAXOFF;CALLGROFF;;\r\n2;1000;MINMAXOFF;CALLGROFF;;\r\n"
+                                  "-+3;1000;MINMAXOFF;CALLGROFF;;\r\n";
+  std::ofstream(base + ".tx3") << "1,u.pas;1\r\n";
+  std::ofstream(base + ".txt") << "+0;U;---;M;0.00;1;0;10;0;10;0;10;0;10;0.00;1;0;0;\r\n";
+  Viewer v;
+  int warnings = 0;
+  bool silence = false;
+  v.form.Dialogs().timeStampWarning = [&] {
+    ++warnings;
+    return silence;
+  };
+  QCOMPARE(v.Open(base + ".txt"), kLoadOk);
+  QCOMPARE(warnings, 1);
+  QCOMPARE(v.messages.size(), 1);  // the threads message
+  v.form.NextButton()->click();
+  v.form.NextButton()->click();  // run 3 has the mark again: no second window
+  QCOMPARE(v.Model().aktpass, 3);
+  QCOMPARE(warnings, 1);
+  // A new "Load and View" warns again; "Don't show this message in the future" ends it.
+  silence = true;
+  QCOMPARE(v.Open(base + ".txt"), kLoadOk);
+  QCOMPARE(warnings, 2);
+  QVERIFY(!v.Model().settings.tsWarn);
+  QCOMPARE(v.Open(base + ".txt"), kLoadOk);
+  QCOMPARE(warnings, 2);
+}
+
+void ViewerWindowTest::WheelScrollsOneRowAndCtrlEndGoesToTheLastPage() {
+  Viewer v;
+  QCOMPARE(v.Open(Data("graph/prog.txt")), kLoadOk);
+  v.form.resize(889, 300);
+  v.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&v.form));
+  QApplication::processEvents();
+  TStringGridPlus* grid = v.form.Grid(kDetailsPage);
+  QVERIFY(grid->VisibleRowCount() < v.Table(kDetailsPage)->rowCount());
+  QCOMPARE(grid->FirstVisibleRow(), 0);
+  auto wheel = [&](int notches) {
+    const QPointF at = grid->viewport()->rect().center();
+    QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &event);
+  };
+  wheel(1);
+  QCOMPARE(grid->FirstVisibleRow(), 1);
+  wheel(2);
+  QCOMPARE(grid->FirstVisibleRow(), 3);
+  wheel(-1);
+  QCOMPARE(grid->FirstVisibleRow(), 2);
+  QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+  wheel(5);  // not past the last page
+  QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(grid->FirstVisibleRow(), 0);
 }
 
 QTEST_MAIN(ViewerWindowTest)
