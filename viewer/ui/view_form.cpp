@@ -689,6 +689,7 @@ void TViewForm::SearchKey(int column, QKeyEvent* key) {
   QScrollBar* bar = grid->verticalScrollBar();
   const int pageRows = grid->VisibleRowCount();
   if (key->key() == Qt::Key_Control || key->key() == Qt::Key_F9) return;
+  history_->hide();
   if (key->key() == Qt::Key_PageUp) {
     ctrl ? grid->scrollToTop() : bar->setValue(bar->value() - pageRows);
     return;
