@@ -51,6 +51,7 @@ int OpenViewer(TViewForm& form, const ViewerStart& start) {
   m.settings.FHistoryPfad =
       start.historyFile.empty() ? std::string() : std::filesystem::absolute(start.historyFile).string();
   m.settings.FHistoryBearb = !start.historyFile.empty() && start.compareHistory;
+  m.fmt.options = start.display;
   m.fmt.number = NumberFormat::FromEnvironment();
   m.fmt.percentSeparator = m.fmt.number.decimal;
   form.historyBase = QString::fromStdString(resultFile.parent_path().string());

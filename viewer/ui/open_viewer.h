@@ -13,7 +13,8 @@ struct ViewerStart {
   std::string resultFile;
   std::string historyFile;      // empty: no history
   bool compareHistory = false;  // "Compare with history"
-  ViewRequest request;
+  DisplayOptions display;       // units and decimals ("View results" of the main window)
+  ViewRequest request;          // its cycleMode decides over display.cycleMode
 };
 
 // Loads the first run of `start.resultFile` into `form` and shows it. Returns

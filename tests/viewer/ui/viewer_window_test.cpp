@@ -430,6 +430,13 @@ void ViewerWindowTest::BadInputGivesItsMessageAndAUsableWindow() {
     QVERIFY(v.form.isVisible());
     QVERIFY(v.Table(kDetailsPage)->rowCount() > 0);
   }
+  // Display options of the main window reach every table.
+  ViewerStart fixed;
+  fixed.resultFile = Data("demo/prog.txt");
+  fixed.display.unitMode = TimeUnitMode::Milliseconds;
+  fixed.display.decimals = 1;
+  QCOMPARE(OpenViewer(v.form, fixed), kLoadOk);
+  QCOMPARE(v.Text(kDetailsPage, 0, ColAvgRT), QStringLiteral("0.3 ms"));
   // Emulation values are checked before anything loads.
   v.messages.clear();
   ViewerStart start;
