@@ -33,7 +33,7 @@ namespace kv::ui {
 
 namespace {
 
-struct PageSpec {
+struct PageInfo {
   const char* caption;
   ResultGrid RunModel::*grid;  // null for the Details page
   int boldColumn;              // -1: none
@@ -45,8 +45,8 @@ struct PageSpec {
   const char* explanation3;
 };
 
-const std::array<PageSpec, kPageCount>& Specs() {
-  static const std::array<PageSpec, kPageCount> specs = {{
+const std::array<PageInfo, kPageCount>& PageInfos() {
+  static const std::array<PageInfo, kPageCount> pages = {{
       {"Details", nullptr, -1, false, false, true,
        "This page shows runtime and calls of all methods, without and with ( * ) child times",
        nullptr, nullptr},
@@ -80,12 +80,12 @@ const std::array<PageSpec, kPageCount>& Specs() {
        "measured methods)",
        nullptr, nullptr},
   }};
-  return specs;
+  return pages;
 }
 
 GridLook LookOf(int page) {
-  const PageSpec& spec = Specs()[page];
-  GridLook look = spec.boldColumn >= 0 ? GridLook::Bold(spec.boldColumn) : GridLook();
+  const PageInfo& info = PageInfos()[page];
+  GridLook look = info.boldColumn >= 0 ? GridLook::Bold(info.boldColumn) : GridLook();
   if (page == kMaxRTChildShortPage) look.textColour[4] = look.textColour[5] = 2;
   return look;
 }
@@ -183,8 +183,8 @@ TViewForm::TViewForm(QWidget* parent)
   QWidget* lower = MakeLowerBar();
   for (int page = 0; page < kPageCount; ++page) {
     QWidget* w = page == kDetailsPage ? MakeDetailsPage() : MakeRankingPage(page);
-    pages_->addTab(w, QString::fromUtf8(Specs()[page].caption));
-    pages_->setTabVisible(page, !Specs()[page].detail);
+    pages_->addTab(w, QString::fromUtf8(PageInfos()[page].caption));
+    pages_->setTabVisible(page, !PageInfos()[page].detail);
   }
   layout->addWidget(pages_, 1);
   layout->addWidget(upper);
@@ -281,7 +281,7 @@ QWidget* TViewForm::MakeDetailsPage() {
   buttons->addStretch(1);
   left->addLayout(buttons);
   auto* bottom = new QHBoxLayout();
-  bottom->addWidget(Label(QString::fromUtf8(Specs()[kDetailsPage].explanation), panel), 1);
+  bottom->addWidget(Label(QString::fromUtf8(PageInfos()[kDetailsPage].explanation), panel), 1);
   moreDetails_ = new QCheckBox(QStringLiteral("More details"), panel);
   showHints_ = new QCheckBox(QStringLiteral("Show hints"), panel);
   showHints_->setChecked(true);
@@ -297,15 +297,15 @@ QWidget* TViewForm::MakeDetailsPage() {
 }
 
 QWidget* TViewForm::MakeRankingPage(int pageNo) {
-  const PageSpec& spec = Specs()[pageNo];
+  const PageInfo& info = PageInfos()[pageNo];
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* model = new GridTableModel(session_.model.*spec.grid, LookOf(pageNo), this);
+  auto* model = new GridTableModel(session_.model.*info.grid, LookOf(pageNo), this);
   grids_[pageNo] = new TStringGridPlus(model, page);
   auto* top = new QHBoxLayout();
   top->addWidget(grids_[pageNo], 1);
-  if (spec.shortTable) {
+  if (info.shortTable) {
     auto* chartPanel = new QWidget(page);
     chartPanel->setFixedWidth(207);
     auto* chartLayout = new QVBoxLayout(chartPanel);
@@ -319,11 +319,11 @@ QWidget* TViewForm::MakeRankingPage(int pageNo) {
   layout->addLayout(top, 1);
   auto* panel = new QHBoxLayout();
   auto* texts = new QVBoxLayout();
-  for (const char* text : {spec.explanation, spec.explanation2, spec.explanation3}) {
+  for (const char* text : {info.explanation, info.explanation2, info.explanation3}) {
     if (text) texts->addWidget(Label(QString::fromUtf8(text), page));
   }
   panel->addLayout(texts, 1);
-  if (spec.historyLegends) panel->addWidget(MakeLegends(pageNo, false));
+  if (info.historyLegends) panel->addWidget(MakeLegends(pageNo, false));
   layout->addLayout(panel);
   return page;
 }
@@ -438,7 +438,7 @@ void TViewForm::AfterLoad(int code) {
   for (int page = 0; page < kPageCount; ++page) {
     if (page == kDetailsPage) continue;
     grids_[page]->Model()->Refresh();
-    if (bars_[page]) bars_[page]->SetValues((m.*Specs()[page].grid).bars);
+    if (bars_[page]) bars_[page]->SetValues((m.*PageInfos()[page].grid).bars);
   }
   details_->ApplySort();
   grids_[kDetailsPage]->clearSelection();
@@ -463,7 +463,7 @@ void TViewForm::AfterLoad(int code) {
   }
   MinMaxRTOnOff();
   for (int page = 0; page < kPageCount; ++page) {
-    if (Specs()[page].shortTable) grids_[page]->SpaltenbreiteJustieren();
+    if (PageInfos()[page].shortTable) grids_[page]->SpaltenbreiteJustieren();
   }
 }
 
@@ -482,7 +482,7 @@ void TViewForm::MinMaxRTOnOff() {
   ResultGrid hidden;
   hidden.ShowMinMax(false, false);
   for (int page = 0; page < kPageCount; ++page) {
-    if (Specs()[page].shortTable) continue;
+    if (PageInfos()[page].shortTable) continue;
     grids_[page]->ShowColumns(FollowsMinMax(page) ? columns.shown : hidden.shown);
     grids_[page]->SpaltenbreiteJustieren();
   }
@@ -490,14 +490,14 @@ void TViewForm::MinMaxRTOnOff() {
 
 void TViewForm::DetCheck() {
   for (int page = 0; page < kPageCount; ++page) {
-    if (Specs()[page].detail) pages_->setTabVisible(page, moreDetails_->isChecked());
+    if (PageInfos()[page].detail) pages_->setTabVisible(page, moreDetails_->isChecked());
   }
 }
 
 void TViewForm::HintsOnOff() {
   const bool on = showHints_->isChecked();
   for (int page = 0; page < kPageCount; ++page) {
-    const char* hint = Specs()[page].shortTable ? kShortTableHint : kFullTableHint;
+    const char* hint = PageInfos()[page].shortTable ? kShortTableHint : kFullTableHint;
     grids_[page]->setToolTip(on ? QString::fromUtf8(hint) : QString());
   }
 }
@@ -510,7 +510,7 @@ void TViewForm::Tabwechsel() {
 
 ResultGrid TViewForm::PageGrid(int page) const {
   ResultGrid grid = page == kDetailsPage ? details_->Snapshot()
-                                         : session_.model.*Specs()[page].grid;
+                                         : session_.model.*PageInfos()[page].grid;
   if (grid.columns == kColumnCount) {
     grid.ShowMinMax(FollowsMinMax(page) && minMaxNet_->isChecked(),
                     FollowsMinMax(page) && minMaxChild_->isChecked());
@@ -520,7 +520,7 @@ ResultGrid TViewForm::PageGrid(int page) const {
 
 namespace {
 
-bool PageHasBars(int page) { return Specs()[page].shortTable; }
+bool PageHasBars(int page) { return PageInfos()[page].shortTable; }
 
 }  // namespace
 
