@@ -30,12 +30,18 @@ int FindRecord(const RunModel& model, std::string_view unit, std::string_view kl
 }
 
 int SearchRows(const ResultGrid& grid, int column, std::string_view text, int startRow) {
+  return SearchRows([&](int row) { return grid.rows[row][column]; }, grid.RowCount() - 1, text,
+                    startRow);
+}
+
+int SearchRows(const std::function<std::string(int row)>& cellAt, int lastRow,
+               std::string_view text, int startRow) {
   if (text.empty()) return -1;
   // A lone '*' is taken literally.
   const bool anywhere = text.size() > 1 && text.front() == '*';
   const std::string pattern = ToUpperAscii(std::string(anywhere ? text.substr(1) : text));
-  for (int row = std::max(startRow, 1); row < grid.RowCount(); ++row) {
-    const std::string cell = ToUpperAscii(grid.rows[row][column]);
+  for (int row = std::max(startRow, 1); row <= lastRow; ++row) {
+    const std::string cell = ToUpperAscii(cellAt(row));
     if (anywhere ? cell.find(pattern) != std::string::npos : cell.compare(0, pattern.size(), pattern) == 0) {
       return row;
     }

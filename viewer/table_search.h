@@ -1,5 +1,6 @@
 #pragma once
 // Finding rows and records from what a table shows.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ int FindRecord(const RunModel& model, std::string_view unit, std::string_view kl
 // `column` starts with `text`, or contains it when `text` is '*' + letters; any
 // letter case. Returns the row or -1.
 int SearchRows(const ResultGrid& grid, int column, std::string_view text, int startRow);
+// The same over rows 1..lastRow whose cell text `cellAt(row)` gives, for tables
+// whose rows are made only when shown.
+int SearchRows(const std::function<std::string(int row)>& cellAt, int lastRow,
+               std::string_view text, int startRow);
 
 // Browser selection: the first row whose unit starts with `unit`; from there the
 // first whose class starts with `klass`, then whose method starts with `method`

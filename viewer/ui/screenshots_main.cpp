@@ -1,0 +1,90 @@
+// viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst]: renders every page of the
+// viewer window on a result file into OUTDIR as PNG files, offscreen.
+#include <cstdio>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QTabWidget>
+
+#include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/open_viewer.h"
+#include "viewer/ui/report_printer.h"
+#include "viewer/ui/time_stamp_warning.h"
+#include "viewer/ui/view_form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst]\n");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[2]));
+  if (!QDir().mkpath(out.path())) {
+    std::fprintf(stderr, "viewer_screenshots: cannot create %s\n", argv[2]);
+    return 1;
+  }
+  kv::ui::TViewForm form;
+  form.Dialogs().message = [](const QString& title, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+  };
+  form.Dialogs().timeStampWarning = [] { return false; };
+  form.Dialogs().cacheWarning = [] {};
+  kv::ui::ViewerStart start;
+  start.resultFile = argv[1];
+  if (argc == 4) {
+    start.historyFile = argv[3];
+    start.compareHistory = true;
+  }
+  if (kv::ui::OpenViewer(form, start) < 0) return 1;
+  form.MoreDetails()->setChecked(true);
+  if (form.MinMaxNet()->isEnabled()) form.MinMaxNet()->setChecked(true);
+  int written = 0;
+  for (int page = 0; page < kv::ui::kPageCount; ++page) {
+    form.Pages()->setCurrentIndex(page);
+    QApplication::processEvents();
+    const QString name = QStringLiteral("viewer_%1_%2.png")
+                             .arg(page, 2, 10, QLatin1Char('0'))
+                             .arg(form.Pages()->tabText(page).replace(' ', '_'));
+    if (!form.grab().save(out.filePath(name))) {
+      std::fprintf(stderr, "viewer_screenshots: cannot write %s\n", qPrintable(name));
+      return 1;
+    }
+    ++written;
+  }
+  // The reports of the Details page and of a page with bars, in both colour
+  // modes: as PDF, and the first sheet as an image to look at.
+  for (int page : {kv::ui::kDetailsPage, kv::ui::kMaxRTShortPage}) {
+    for (bool colour : {false, true}) {
+      const QString base = QStringLiteral("report_%1_%2")
+                               .arg(form.Pages()->tabText(page).replace(' ', '_'))
+                               .arg(colour ? "full_color" : "color_save");
+      if (form.PrintPageToPdf(page, out.filePath(base + ".pdf"), colour) == 0) return 1;
+      QImage sheet(1754, 1240, QImage::Format_RGB32);  // A4 landscape at 150 dpi
+      sheet.setDotsPerMeterX(5906);
+      sheet.setDotsPerMeterY(5906);
+      sheet.fill(Qt::white);
+      kv::ui::ReportRequest request;
+      request.comment = form.Session().model.RunKommentar;
+      request.total = form.Session().model.zeitverbrauch;
+      request.fullColour = colour;
+      request.withBars = page == kv::ui::kMaxRTShortPage;
+      request.lastPage = 1;
+      kv::ui::PrintGrid(sheet, [] {}, form.PageGrid(page), form.Grid(page)->Model()->Look(), request);
+      sheet.save(out.filePath(base + "_page1.png"));
+    }
+  }
+  // The two hint windows.
+  kv::ui::TTSWarnForm warning;
+  warning.show();
+  QApplication::processEvents();
+  warning.grab().save(out.filePath(QStringLiteral("time_stamp_warning.png")));
+  kv::ui::TCacheForm cacheHint;
+  cacheHint.show();
+  QApplication::processEvents();
+  cacheHint.grab().save(out.filePath(QStringLiteral("cache_hint.png")));
+  std::printf("%d pages, 4 reports and 2 hint windows written to %s\n", written,
+              qPrintable(out.path()));
+  return 0;
+}

@@ -1,0 +1,728 @@
+#include "viewer/ui/view_form.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "viewer/details_table.h"
+#include "viewer/history_file.h"
+#include "viewer/result_loader.h"
+#include "viewer/table_search.h"
+#include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/report_printer.h"
+#include "viewer/ui/time_stamp_warning.h"
+
+namespace kv::ui {
+
+namespace {
+
+struct PageInfo {
+  const char* caption;
+  ResultGrid RunModel::*grid;  // null for the Details page
+  int boldColumn;              // -1: none
+  bool detail;                 // hidden until "More details"
+  bool shortTable;             // 6 columns with a bar chart
+  bool historyLegends;
+  const char* explanation;
+  const char* explanation2;
+  const char* explanation3;
+};
+
+const std::array<PageInfo, kPageCount>& PageInfos() {
+  static const std::array<PageInfo, kPageCount> pages = {{
+      {"Details", nullptr, -1, false, false, true,
+       "This page shows runtime and calls of all methods, without and with ( * ) child times",
+       nullptr, nullptr},
+      {"Max RT-T", &RunModel::maxRTFull, ColRTSum, true, false, true,
+       "This page shows the methods, that used the most runtime of all ( * = inclusive child times)",
+       nullptr, nullptr},
+      {"Max RT-G", &RunModel::maxRTShort, 4, false, true, false,
+       "This page shows the methods, that used the most  runtime", nullptr, nullptr},
+      {"Max Calls-T", &RunModel::maxCallsFull, ColCalls, true, false, true,
+       "This page shows the methods, that were called most often ( *: vaiues include child times)",
+       nullptr, nullptr},
+      {"Max Calls-G", &RunModel::maxCallsShort, 4, false, true, false,
+       "This page shows the methods, that were called most often.", nullptr, nullptr},
+      {"Max RT incl child-T", &RunModel::maxRTChildFull, ColRTSumChild, true, false, true,
+       "This page shows the methods, that, inclusive their child procedures, used the most "
+       "runtime of all",
+       nullptr, nullptr},
+      {"Max RT incl child-G", &RunModel::maxRTChildShort, 4, false, true, false,
+       "This page shows the methods, that, inclusive their child methods, used the most runtime "
+       "of all",
+       nullptr, nullptr},
+      {"RT-Classes", &RunModel::classes, 4, false, true, false,
+       "This page shows the classes, that used the most runtime of all",
+       "Named methods consumed the most time in the class", nullptr},
+      {"RT-Units", &RunModel::units, 4, false, true, false,
+       "This page shows the units, that used the most runtime of all",
+       "Named classes consumed the most time in the unit",
+       "Named methods consumed the most time in the class"},
+      {"StartPoints", &RunModel::startPoints, ColRTSumChild, false, false, false,
+       "This page shows all methods which are starting points (they are not called by any other "
+       "measured methods)",
+       nullptr, nullptr},
+  }};
+  return pages;
+}
+
+GridLook LookOf(int page) {
+  const PageInfo& info = PageInfos()[page];
+  GridLook look = info.boldColumn >= 0 ? GridLook::Bold(info.boldColumn) : GridLook();
+  if (page == kMaxRTChildShortPage) look.textColour[4] = look.textColour[5] = 2;
+  return look;
+}
+
+// Pages whose tables follow the min/max switches.
+bool FollowsMinMax(int page) {
+  return page == kDetailsPage || page == kMaxRTFullPage || page == kMaxRTChildFullPage ||
+         page == kMaxCallsFullPage;
+}
+
+const char* const kFullTableHint =
+    " Left click to display caller/called graph, \n Ctrl left click to display runtime history, "
+    "\n right click to open source in Delphi ";
+const char* const kShortTableHint =
+    " Left click to display caller/called graph, \n Right click to open source in Delphi ";
+
+const char* const kSearchPrompts[3] = {"-Enter unit or *text", "-Enter class or *text",
+                                       "-Enter method or *text"};
+const char* const kSearchHints[3] = {"Search Unit or *text", "Search Class or *text",
+                                     "Method or *text to search"};
+
+QLabel* Label(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// A legend: its text inside a two-pixel frame of the style's colour.
+QWidget* Legend(const QString& text, TCellStyle style, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  const QColor c = StyleFrameColour(style);
+  frame->setObjectName("legend");
+  frame->setStyleSheet(QStringLiteral("QFrame#legend { border: 2px solid %1; }").arg(c.name()));
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(4, 1, 4, 1);
+  layout->addWidget(Label(text, frame));
+  return frame;
+}
+
+}  // namespace
+
+ViewerDialogs ViewerDialogs::Interactive(QWidget* parent) {
+  ViewerDialogs d;
+  d.message = [parent](const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+  };
+  d.timeStampWarning = [parent] {
+    TTSWarnForm form(parent);
+    form.exec();
+    return form.DontShowAgain();
+  };
+  d.saveFileName = [parent](const QString& title, const QString& directory, const QString& filter,
+                            const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, title, QDir(directory).filePath(proposed), filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+  };
+  d.confirm = [parent](const QString& question) {
+    return QMessageBox::question(parent, QStringLiteral("Zantrovel"), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  d.cacheWarning = [parent] { TCacheForm::ShowUnlessSuppressed(parent); };
+  return d;
+}
+
+// The loader's progress goes to the status panel, its messages to the dialogs.
+class TViewForm::Notifier : public LoadNotifier {
+ public:
+  explicit Notifier(TViewForm& form) : form_(form) {}
+  void Progress(std::string_view text) override {
+    form_.status_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    form_.status_->repaint();
+  }
+  void Message(std::string_view text) override {
+    form_.dialogs_.message(QStringLiteral("Zantrovel"),
+                           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  void TimeStampWarning() override {
+    if (form_.dialogs_.timeStampWarning()) form_.session_.model.settings.tsWarn = false;
+  }
+
+ private:
+  TViewForm& form_;
+};
+
+TViewForm::TViewForm(QWidget* parent)
+    : QWidget(parent), dialogs_(ViewerDialogs::Interactive(this)),
+      notifier_(std::make_unique<Notifier>(*this)) {
+  setWindowTitle(QStringLiteral("Zantrovel - Viewer"));
+  session_.SetNotifier(*notifier_);
+  // The history window and the status panel need the panels first.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  pages_ = new QTabWidget(this);
+  QWidget* upper = MakeUpperBar();
+  QWidget* lower = MakeLowerBar();
+  for (int page = 0; page < kPageCount; ++page) {
+    QWidget* w = page == kDetailsPage ? MakeDetailsPage() : MakeRankingPage(page);
+    pages_->addTab(w, QString::fromUtf8(PageInfos()[page].caption));
+    pages_->setTabVisible(page, !PageInfos()[page].detail);
+  }
+  layout->addWidget(pages_, 1);
+  layout->addWidget(upper);
+  layout->addWidget(lower);
+  connect(pages_, &QTabWidget::currentChanged, this, &TViewForm::Tabwechsel);
+  history_ = new THistForm(this);
+  for (int page = 0; page < kPageCount; ++page) {
+    connect(grids_[page], &TStringGridPlus::RowClicked, this,
+            [this, page](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+              MausLos(page, row, button, modifiers);
+            });
+    connect(grids_[page], &TStringGridPlus::Scrolled, history_, &QWidget::hide);
+  }
+  SetViewFont(QStringLiteral("Lucida Console"));
+  MinMaxRTOnOff();
+  HintsOnOff();
+  resize(889, 555);
+}
+
+TViewForm::~TViewForm() = default;
+
+void TViewForm::SetViewFont(const QString& family) {
+  QFont font(family);
+  font.setStyleHint(QFont::Monospace);
+  if (QFontInfo(font).family() != family || !QFontInfo(font).fixedPitch()) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  }
+  for (TStringGridPlus* grid : grids_) {
+    grid->setFont(font);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+  }
+}
+
+QWidget* TViewForm::MakeLegends(int page, bool onePercent) {
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  if (onePercent) {
+    layout->addWidget(
+        Legend(QStringLiteral("Method uses more than 1 % of total RT"), TCellStyle::sgOnePercent, box));
+  }
+  legends_[page][0] = Legend(QStringLiteral("Faster than last time (change > 1% of total RT)"),
+                             TCellStyle::sgFaster, box);
+  legends_[page][1] = Legend(QStringLiteral("Slower than last time (change > 1% of total RT)"),
+                             TCellStyle::sgSlower, box);
+  layout->addWidget(legends_[page][0]);
+  layout->addWidget(legends_[page][1]);
+  legends_[page][0]->setVisible(false);
+  legends_[page][1]->setVisible(false);
+  return box;
+}
+
+QWidget* TViewForm::HistoryLegend(int page, bool slower) const { return legends_[page][slower ? 1 : 0]; }
+
+QWidget* TViewForm::MakeDetailsPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  details_ = new DetailsTableModel(session_.model, this);
+  grids_[kDetailsPage] = new TStringGridPlus(details_, page);
+  layout->addWidget(grids_[kDetailsPage], 1);
+  connect(grids_[kDetailsPage]->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) {
+            if (column >= ColUnit && column <= ColPercentChild) SortDetails(column + 1);
+          });
+
+  auto* panel = new QWidget(page);
+  auto* panelLayout = new QHBoxLayout(panel);
+  panelLayout->setContentsMargins(2, 2, 2, 2);
+  auto* left = new QVBoxLayout();
+  auto* fields = new QHBoxLayout();
+  for (int i = 0; i < 3; ++i) {
+    search_[i] = new QLineEdit(QString::fromUtf8(kSearchPrompts[i]), panel);
+    search_[i]->setToolTip(QString::fromUtf8(kSearchHints[i]) +
+                           "\nF3 = Continue\nCtrl PageUp = Start\nCtrl PageDown = End\nPageUp, PageDown");
+    search_[i]->installEventFilter(this);
+    fields->addWidget(search_[i]);
+  }
+  left->addLayout(fields);
+  auto* buttons = new QHBoxLayout();
+  changeSort_ = new QPushButton(QStringLiteral("Sort  (max. change)"), panel);
+  changeSort_->setToolTip(
+      QStringLiteral("Sort the table, methods with the maximum change of runtime on top "));
+  changeSortChild_ = new QPushButton(QStringLiteral("Sort (max. change incl. child)"), panel);
+  changeSortChild_->setToolTip(QStringLiteral(
+      "Sort the table, methods with the maximum change of runtime inclusive child time on top "));
+  connect(changeSort_, &QPushButton::clicked, this, [this] { SortDetails(kSortByChange); });
+  connect(changeSortChild_, &QPushButton::clicked, this, [this] { SortDetails(kSortByChildChange); });
+  changeSort_->setEnabled(false);
+  changeSortChild_->setEnabled(false);
+  buttons->addWidget(changeSort_);
+  buttons->addWidget(changeSortChild_);
+  buttons->addStretch(1);
+  left->addLayout(buttons);
+  auto* bottom = new QHBoxLayout();
+  bottom->addWidget(Label(QString::fromUtf8(PageInfos()[kDetailsPage].explanation), panel), 1);
+  moreDetails_ = new QCheckBox(QStringLiteral("More details"), panel);
+  showHints_ = new QCheckBox(QStringLiteral("Show hints"), panel);
+  showHints_->setChecked(true);
+  connect(moreDetails_, &QCheckBox::toggled, this, &TViewForm::DetCheck);
+  connect(showHints_, &QCheckBox::toggled, this, &TViewForm::HintsOnOff);
+  bottom->addWidget(moreDetails_);
+  bottom->addWidget(showHints_);
+  left->addLayout(bottom);
+  panelLayout->addLayout(left, 1);
+  panelLayout->addWidget(MakeLegends(kDetailsPage, true));
+  layout->addWidget(panel);
+  return page;
+}
+
+QWidget* TViewForm::MakeRankingPage(int pageNo) {
+  const PageInfo& info = PageInfos()[pageNo];
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* model = new GridTableModel(session_.model.*info.grid, LookOf(pageNo), this);
+  grids_[pageNo] = new TStringGridPlus(model, page);
+  auto* top = new QHBoxLayout();
+  top->addWidget(grids_[pageNo], 1);
+  if (info.shortTable) {
+    auto* chartPanel = new QWidget(page);
+    chartPanel->setFixedWidth(207);
+    auto* chartLayout = new QVBoxLayout(chartPanel);
+    chartLayout->setContentsMargins(2, 0, 2, 0);
+    chartLayout->addWidget(Label(QStringLiteral("Percentage of runtime"), chartPanel), 0,
+                           Qt::AlignHCenter);
+    bars_[pageNo] = new TPaintBoxG(chartPanel);
+    chartLayout->addWidget(bars_[pageNo], 1);
+    top->addWidget(chartPanel);
+  }
+  layout->addLayout(top, 1);
+  auto* panel = new QHBoxLayout();
+  auto* texts = new QVBoxLayout();
+  for (const char* text : {info.explanation, info.explanation2, info.explanation3}) {
+    if (text) texts->addWidget(Label(QString::fromUtf8(text), page));
+  }
+  panel->addLayout(texts, 1);
+  if (info.historyLegends) panel->addWidget(MakeLegends(pageNo, false));
+  layout->addLayout(panel);
+  return page;
+}
+
+QWidget* TViewForm::MakeUpperBar() {
+  auto* bar = new QFrame(this);
+  bar->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(2, 2, 2, 2);
+  print_ = new QPushButton(QStringLiteral("Print"), bar);
+  print_->setToolTip(QStringLiteral("Print report (color save mode)"));
+  printColour_ = new QPushButton(QStringLiteral("Print colour"), bar);
+  printColour_->setToolTip(QStringLiteral("Print report (full color mode)"));
+  connect(print_, &QPushButton::clicked, this, &TViewForm::PrintReport);
+  connect(printColour_, &QPushButton::clicked, this, &TViewForm::PrintColorReport);
+  layout->addWidget(print_);
+  layout->addWidget(printColour_);
+  export_ = new QPushButton(QStringLiteral("Exp"), bar);
+  export_->setToolTip(QStringLiteral("CSV - Export"));
+  connect(export_, &QPushButton::clicked, this, &TViewForm::CSVExport);
+  minMaxNet_ = new QCheckBox(QStringLiteral("Minimum and maximum runtimes (RT)"), bar);
+  minMaxNet_->setEnabled(false);
+  connect(minMaxNet_, &QCheckBox::clicked, this, [this](bool on) {
+    if (on) dialogs_.cacheWarning();
+  });
+  connect(minMaxNet_, &QCheckBox::toggled, this, &TViewForm::MinMaxRTOnOff);
+  comment_ = Label(QString(), bar);
+  comment_->setFrameShape(QFrame::Panel);
+  comment_->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(export_);
+  layout->addWidget(minMaxNet_);
+  layout->addWidget(comment_, 1);
+  return bar;
+}
+
+QWidget* TViewForm::MakeLowerBar() {
+  auto* bar = new QFrame(this);
+  bar->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(2, 2, 2, 2);
+  previous_ = new QPushButton(QStringLiteral("<"), bar);
+  previous_->setToolTip(QStringLiteral("Select data from previous run"));
+  next_ = new QPushButton(QStringLiteral(">"), bar);
+  next_->setToolTip(QStringLiteral("Select data from next run"));
+  previous_->setEnabled(false);
+  next_->setEnabled(false);
+  connect(previous_, &QPushButton::clicked, this, &TViewForm::DoPrevious);
+  connect(next_, &QPushButton::clicked, this, &TViewForm::DoNext);
+  auto* runBox = new QVBoxLayout();
+  runField_ = new QLineEdit(bar);
+  runField_->setFixedWidth(50);
+  connect(runField_, &QLineEdit::returnPressed, this, [this] {
+    bool ok = false;
+    const int run = runField_->text().trimmed().toInt(&ok);
+    if (ok) RunNr(run);
+  });
+  runBox->addWidget(runField_);
+  runBox->addWidget(Label(QStringLiteral("Run"), bar), 0, Qt::AlignHCenter);
+  saveHistory_ = new QPushButton(QStringLiteral("Save as History"), bar);
+  saveHistory_->setToolTip(QStringLiteral("Save data of this run as history"));
+  connect(saveHistory_, &QPushButton::clicked, this, &TViewForm::SaveAsHistory);
+  minMaxChild_ = new QCheckBox(QStringLiteral("Minimum and maximum RT (incl. child RT)"), bar);
+  minMaxChild_->setEnabled(false);
+  connect(minMaxChild_, &QCheckBox::clicked, this, [this](bool on) {
+    if (on) dialogs_.cacheWarning();
+  });
+  connect(minMaxChild_, &QCheckBox::toggled, this, &TViewForm::MinMaxRTOnOff);
+  status_ = Label(QString(), bar);
+  status_->setFrameShape(QFrame::Panel);
+  status_->setFrameShadow(QFrame::Sunken);
+  status_->setToolTip(QStringLiteral("CPU clockrate and total runtime (RT)"));
+  QFont arial(QStringLiteral("Arial"));
+  arial.setStyleHint(QFont::SansSerif);
+  status_->setFont(arial);
+  status_->setStyleSheet(QStringLiteral("color: #800080;"));
+  layout->addWidget(previous_);
+  layout->addLayout(runBox);
+  layout->addWidget(next_);
+  layout->addWidget(saveHistory_);
+  layout->addWidget(minMaxChild_);
+  layout->addWidget(status_, 1);
+  return bar;
+}
+
+int TViewForm::LadeDetails(const ViewRequest& request) {
+  const int code = session_.LadeDetails(request);
+  AfterLoad(code);
+  return code;
+}
+
+int TViewForm::DoPrevious() {
+  const int code = session_.DoPrevious();
+  AfterLoad(code);
+  return code;
+}
+
+int TViewForm::DoNext() {
+  const int code = session_.DoNext();
+  AfterLoad(code);
+  return code;
+}
+
+int TViewForm::RunNr(int run) {
+  const int code = session_.RunNr(run);
+  AfterLoad(code);
+  return code;
+}
+
+void TViewForm::AfterLoad(int code) {
+  const RunModel& m = session_.model;
+  history_->hide();
+  for (int page = 0; page < kPageCount; ++page) {
+    if (page == kDetailsPage) continue;
+    grids_[page]->Model()->Refresh();
+    if (bars_[page]) bars_[page]->SetValues((m.*PageInfos()[page].grid).bars);
+  }
+  details_->ApplySort();
+  grids_[kDetailsPage]->clearSelection();
+  comment_->setText(QString::fromStdString(m.RunKommentar));
+  status_->setText(QString::fromStdString(m.statusText));
+  runField_->setText(QString::number(m.aktpass));
+  previous_->setEnabled(session_.previousEnabled);
+  next_->setEnabled(session_.nextEnabled);
+  saveHistory_->setEnabled(session_.saveHistoryEnabled && code >= 0);
+  changeSort_->setEnabled(m.HistoryVorh);
+  changeSortChild_->setEnabled(m.HistoryVorh);
+  for (auto& pair : legends_) {
+    for (QWidget* legend : pair) {
+      if (legend) legend->setVisible(m.HistoryVorh);
+    }
+  }
+  minMaxNet_->setEnabled(m.minMaxData);
+  minMaxChild_->setEnabled(m.minMaxData);
+  if (!m.minMaxData) {
+    minMaxNet_->setChecked(false);
+    minMaxChild_->setChecked(false);
+  }
+  MinMaxRTOnOff();
+  for (int page = 0; page < kPageCount; ++page) {
+    if (PageInfos()[page].shortTable) grids_[page]->SpaltenbreiteJustieren();
+  }
+}
+
+void TViewForm::SortDetails(int code) {
+  RunModel& m = session_.model;
+  if (m.N < 2) return;
+  history_->hide();
+  grids_[kDetailsPage]->clearSelection();
+  ChooseDetailsSort(m, code);
+  details_->ApplySort();
+}
+
+void TViewForm::MinMaxRTOnOff() {
+  ResultGrid columns;  // the core's rule for which min/max columns show
+  columns.ShowMinMax(minMaxNet_->isChecked(), minMaxChild_->isChecked());
+  ResultGrid hidden;
+  hidden.ShowMinMax(false, false);
+  for (int page = 0; page < kPageCount; ++page) {
+    if (PageInfos()[page].shortTable) continue;
+    grids_[page]->ShowColumns(FollowsMinMax(page) ? columns.shown : hidden.shown);
+    grids_[page]->SpaltenbreiteJustieren();
+  }
+}
+
+void TViewForm::DetCheck() {
+  for (int page = 0; page < kPageCount; ++page) {
+    if (PageInfos()[page].detail) pages_->setTabVisible(page, moreDetails_->isChecked());
+  }
+}
+
+void TViewForm::HintsOnOff() {
+  const bool on = showHints_->isChecked();
+  for (int page = 0; page < kPageCount; ++page) {
+    const char* hint = PageInfos()[page].shortTable ? kShortTableHint : kFullTableHint;
+    grids_[page]->setToolTip(on ? QString::fromUtf8(hint) : QString());
+  }
+}
+
+void TViewForm::Tabwechsel() {
+  history_->hide();
+  for (TStringGridPlus* grid : grids_) grid->clearSelection();
+  if (auto* grid = grids_[pages_->currentIndex()]) grid->SpaltenbreiteJustieren();
+}
+
+ResultGrid TViewForm::PageGrid(int page) const {
+  ResultGrid grid = page == kDetailsPage ? details_->Snapshot()
+                                         : session_.model.*PageInfos()[page].grid;
+  if (grid.columns == kColumnCount) {
+    grid.ShowMinMax(FollowsMinMax(page) && minMaxNet_->isChecked(),
+                    FollowsMinMax(page) && minMaxChild_->isChecked());
+  }
+  return grid;
+}
+
+namespace {
+
+bool PageHasBars(int page) { return PageInfos()[page].shortTable; }
+
+}  // namespace
+
+int TViewForm::PrintPage(int page, QPagedPaintDevice& device, bool fullColour, int first,
+                         int last, bool countOnly) {
+  const RunModel& m = session_.model;
+  ReportRequest request;
+  request.comment = m.RunKommentar;
+  request.total = m.zeitverbrauch;
+  request.fullColour = fullColour;
+  request.withBars = PageHasBars(page);
+  request.firstPage = first;
+  request.lastPage = last;
+  request.countOnly = countOnly;
+  return PrintGrid(device, [&device] { device.newPage(); }, PageGrid(page),
+                   grids_[page]->Model()->Look(), request);
+}
+
+int TViewForm::PrintPageToPdf(int page, const QString& fileName, bool fullColour) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(fileName);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Zantrovel - Report"));
+  const int pages = PrintPage(page, printer, fullColour, 1, 1 << 30, true);
+  return PrintPage(page, printer, fullColour, 1, pages, false) == pages ? pages : 0;
+}
+
+void TViewForm::PrintWithDialog(bool fullColour) {
+  const int page = pages_->currentIndex();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Zantrovel - Report"));
+  const int pages = PrintPage(page, printer, fullColour, 1, 1 << 30, true);
+  QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, pages);
+  dialog.setFromTo(1, pages);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool range = printer.printRange() == QPrinter::PageRange;
+  PrintPage(page, printer, fullColour, range ? printer.fromPage() : 1,
+            range ? printer.toPage() : pages, false);
+}
+
+void TViewForm::PrintReport() { PrintWithDialog(false); }
+void TViewForm::PrintColorReport() { PrintWithDialog(true); }
+
+int TViewForm::ExportPage(int page, const std::string& fileName) {
+  return ExportGrid(PageGrid(page), fileName);
+}
+
+namespace {
+
+// The chosen name with `extension` (".csv", ".hst") appended unless it ends with it.
+QString WithExtension(QString name, const QString& extension) {
+  if (!name.toUpper().endsWith(extension.toUpper())) name += extension;
+  return name;
+}
+
+}  // namespace
+
+void TViewForm::CSVExport() {
+  QString name = dialogs_.saveFileName(QStringLiteral("Select file"), historyBase,
+                                       QStringLiteral("CSV files (*.csv)"), exportDefault);
+  if (name.isEmpty()) return;
+  name = WithExtension(name, QStringLiteral(".csv"));
+  if (QFileInfo::exists(name) &&
+      !dialogs_.confirm(QStringLiteral("File exists already, overwrite?"))) {
+    return;
+  }
+  if (ExportPage(pages_->currentIndex(), name.toStdString()) != 0) {
+    dialogs_.message(QStringLiteral("Zantrovel"), QStringLiteral("Error at file access"));
+  }
+}
+
+void TViewForm::SaveAsHistory() {
+  QString name = dialogs_.saveFileName(QStringLiteral("Select history file"), historyBase,
+                                       QStringLiteral("History files (*.hst)"), historyDefault);
+  if (name.isEmpty()) return;
+  name = QString::fromStdString(HistoryFileName(name.toStdString()));
+  if (QFileInfo::exists(name) &&
+      !dialogs_.confirm(QStringLiteral("File exists already, overwrite?"))) {
+    return;
+  }
+  if (SaveHistory(session_.model, name.toStdString()) != 0) {
+    dialogs_.message(QStringLiteral("Zantrovel"), QStringLiteral("Error at file access"));
+  }
+}
+
+void TViewForm::resizeEvent(QResizeEvent* event) {
+  history_->hide();
+  QWidget::resizeEvent(event);
+}
+
+void TViewForm::hideEvent(QHideEvent* event) {
+  history_->hide();
+  QWidget::hideEvent(event);
+}
+
+void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
+                        Qt::KeyboardModifiers modifiers) {
+  const RunModel& m = session_.model;
+  if (m.N == 0) return;
+  if (button != Qt::LeftButton) {
+    // Opening the source line in the development environment is not built yet.
+    history_->hide();
+    return;
+  }
+  if (modifiers == Qt::ControlModifier) {
+    if (m.HistoryVorh) ShowRuntimeHistory(page, row);
+    return;
+  }
+  if (!m.callGraphData && showHints_->isChecked()) {
+    dialogs_.message(QStringLiteral("Zantrovel"),
+                     QStringLiteral("No data for CallGraph generated,\nEnable CallGraph data "
+                                    "generation\nand run application again !"));
+  }
+  // With call-graph data the call-graph window opens here once it exists.
+}
+
+void TViewForm::ShowRuntimeHistory(int page, int row) {
+  TStringGridPlus* grid = grids_[page];
+  ResultTableModel* table = grid->Model();
+  if (table->CellText(row, 0).empty() || table->columnCount() != kColumnCount) {
+    history_->hide();
+    return;
+  }
+  const auto [averageRT, averageRTChild] =
+      HistoryAverages(session_.model, table->CellText(row, ColUnit), table->CellText(row, ColClass),
+                      table->CellText(row, ColMethod));
+  history_->SetzeZeit(QString::fromStdString(averageRT), QString::fromStdString(averageRTChild));
+  // Over the clicked row, under the Av. RT and Av. RT * columns.
+  int width = 3;
+  for (int c = ColAvgRT; c <= ColAvgRTChild; ++c) {
+    width += grid->isColumnHidden(c) ? 1 : grid->columnWidth(c) + 2;
+  }
+  const QPoint at = grid->viewport()->mapToGlobal(
+      QPoint(grid->columnViewportPosition(ColAvgRT), grid->rowViewportPosition(row)));
+  history_->Place(at, width, grid->columnWidth(ColAvgRT) + 3, grid->columnWidth(ColAvgRTChild) + 3);
+  history_->show();
+  history_->raise();
+  grid->setFocus();
+}
+
+bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
+  for (int i = 0; i < 3; ++i) {
+    if (watched != search_[i]) continue;
+    if (event->type() == QEvent::MouseButtonPress) SearchClick(ColUnit + i);
+    if (event->type() == QEvent::KeyRelease) SearchKey(ColUnit + i, static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TViewForm::SearchClick(int column) {
+  QLineEdit* field = SearchField(column);
+  if (field->text().startsWith('-')) {
+    field->clear();
+  } else if (!field->text().isEmpty() && grids_[kDetailsPage]->SelectedRow() < 0) {
+    RunSearch(column, 1, false);
+  }
+}
+
+void TViewForm::SearchKey(int column, QKeyEvent* key) {
+  TStringGridPlus* grid = grids_[kDetailsPage];
+  const bool ctrl = key->modifiers() & Qt::ControlModifier;
+  QScrollBar* bar = grid->verticalScrollBar();
+  const int pageRows = grid->VisibleRowCount();
+  if (key->key() == Qt::Key_Control || key->key() == Qt::Key_F9) return;
+  history_->hide();
+  if (key->key() == Qt::Key_PageUp) {
+    ctrl ? grid->scrollToTop() : bar->setValue(bar->value() - pageRows);
+    return;
+  }
+  if (key->key() == Qt::Key_PageDown) {
+    ctrl ? grid->scrollToBottom() : bar->setValue(bar->value() + pageRows);
+    return;
+  }
+  if (ctrl) return;
+  if (SearchField(column)->text().isEmpty()) return;
+  // Grid rows count from 1 under the header; the view's rows from 0.
+  if (key->key() == Qt::Key_F3) {
+    const int selected = grid->SelectedRow();
+    const int first = grid->FirstVisibleRow();
+    const bool selectedVisible = selected >= first && selected < first + pageRows;
+    RunSearch(column, selected >= 0 && selectedVisible ? selected + 2 : first + 1, true);
+    return;
+  }
+  RunSearch(column, std::max(grid->SelectedRow(), 0) + 1, false);
+}
+
+void TViewForm::RunSearch(int column, int startRow, bool keepSelectionWhenNone) {
+  TStringGridPlus* grid = grids_[kDetailsPage];
+  history_->hide();
+  const std::string text = SearchField(column)->text().toStdString();
+  const int found = SearchRows([&](int row) { return details_->CellText(row - 1, column); },
+                               details_->rowCount(), text, startRow);
+  if (found < 0) {
+    if (!keepSelectionWhenNone) grid->clearSelection();
+    return;
+  }
+  grid->EnsureRowVisible(found - 1);
+  grid->SetSelectedRow(found - 1);
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,153 @@
+#pragma once
+// The results viewer window: ten pages of tables over one loaded run, the two
+// bars with run navigation, and the Details page's search fields and sorts.
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "viewer/viewer_session.h"
+#include "viewer/ui/bar_chart.h"
+#include "viewer/ui/history_window.h"
+#include "viewer/ui/string_grid_plus.h"
+
+class QCheckBox;
+class QPagedPaintDevice;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kv::ui {
+
+// Pages in tab order.
+enum Page : int {
+  kDetailsPage,
+  kMaxRTFullPage,
+  kMaxRTShortPage,
+  kMaxCallsFullPage,
+  kMaxCallsShortPage,
+  kMaxRTChildFullPage,
+  kMaxRTChildShortPage,
+  kClassesPage,
+  kUnitsPage,
+  kStartPointsPage,
+  kPageCount
+};
+
+// Where the window's questions and messages go; a test replaces them.
+struct ViewerDialogs {
+  std::function<void(const QString& title, const QString& text)> message;
+  // Returns true when the user asked not to be warned again.
+  std::function<bool()> timeStampWarning;
+  std::function<QString(const QString& title, const QString& directory, const QString& filter,
+                        const QString& proposed)>
+      saveFileName;
+  std::function<bool(const QString& question)> confirm;
+  std::function<void()> cacheWarning;
+  static ViewerDialogs Interactive(QWidget* parent);
+};
+
+class TViewForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TViewForm(QWidget* parent = nullptr);
+  ~TViewForm() override;
+
+  ViewerSession& Session() { return session_; }
+  ViewerDialogs& Dialogs() { return dialogs_; }
+  // The grid font: `family` when it is installed and monospaced, else the
+  // system's fixed font.
+  void SetViewFont(const QString& family);
+
+  // Loading and run navigation; each returns the loader's result code.
+  int LadeDetails(const ViewRequest& request);
+  int DoPrevious();
+  int DoNext();
+  int RunNr(int run);
+
+  // Header click on the Details table: sort code 2..15, 17 or 18.
+  void SortDetails(int code);
+  // Writes the current page's table as CSV; returns ExportGrid's code.
+  int ExportPage(int page, const std::string& fileName);
+  // The current page's table as printed and exported.
+  ResultGrid PageGrid(int page) const;
+  // Prints pages first..last of a page's table report (a counting pass when
+  // `countOnly`); returns the last page number.
+  int PrintPage(int page, QPagedPaintDevice& device, bool fullColour, int first, int last,
+                bool countOnly);
+  // The whole report of a page as a PDF file; returns its page count, 0 on failure.
+  int PrintPageToPdf(int page, const QString& fileName, bool fullColour);
+
+  QTabWidget* Pages() const { return pages_; }
+  TStringGridPlus* Grid(int page) const { return grids_[page]; }
+  TPaintBoxG* Bars(int page) const { return bars_[page]; }
+  QLineEdit* SearchField(int column) const { return search_[column - ColUnit]; }
+  QCheckBox* MinMaxNet() const { return minMaxNet_; }
+  QCheckBox* MinMaxChild() const { return minMaxChild_; }
+  QCheckBox* MoreDetails() const { return moreDetails_; }
+  QCheckBox* ShowHints() const { return showHints_; }
+  QPushButton* PreviousButton() const { return previous_; }
+  QPushButton* NextButton() const { return next_; }
+  QPushButton* SaveHistoryButton() const { return saveHistory_; }
+  QPushButton* ChangeSortButton(bool child) const { return child ? changeSortChild_ : changeSort_; }
+  QLineEdit* RunField() const { return runField_; }
+  QLabel* StatusPanel() const { return status_; }
+  QLabel* CommentPanel() const { return comment_; }
+  QWidget* HistoryLegend(int page, bool slower) const;
+  THistForm* HistoryWindow() const { return history_; }
+
+  // Where "Save as History" and "Exp" propose to write (set by OpenViewer).
+  QString exportDefault, historyDefault, historyBase;
+
+ public slots:
+  void PrintReport();       // color save mode
+  void PrintColorReport();  // full color mode
+  void CSVExport();
+  void SaveAsHistory();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  class Notifier;
+  ViewerSession session_;
+  ViewerDialogs dialogs_;
+  std::unique_ptr<Notifier> notifier_;
+  DetailsTableModel* details_ = nullptr;
+  std::array<TStringGridPlus*, kPageCount> grids_{};
+  std::array<TPaintBoxG*, kPageCount> bars_{};
+  std::array<std::array<QWidget*, 2>, kPageCount> legends_{};  // faster, slower
+  std::array<QLineEdit*, 3> search_{};
+  QTabWidget* pages_ = nullptr;
+  QCheckBox *minMaxNet_ = nullptr, *minMaxChild_ = nullptr;
+  QCheckBox *moreDetails_ = nullptr, *showHints_ = nullptr;
+  QPushButton *previous_ = nullptr, *next_ = nullptr, *saveHistory_ = nullptr;
+  QPushButton *changeSort_ = nullptr, *changeSortChild_ = nullptr, *export_ = nullptr;
+  QPushButton *print_ = nullptr, *printColour_ = nullptr;
+  QLineEdit* runField_ = nullptr;
+  QLabel *status_ = nullptr, *comment_ = nullptr;
+  THistForm* history_ = nullptr;
+
+  QWidget* MakeDetailsPage();
+  QWidget* MakeRankingPage(int page);
+  QWidget* MakeLegends(int page, bool onePercent);
+  QWidget* MakeUpperBar();
+  QWidget* MakeLowerBar();
+  void AfterLoad(int code);
+  void MausLos(int page, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ShowRuntimeHistory(int page, int row);
+  void PrintWithDialog(bool fullColour);
+  void MinMaxRTOnOff();
+  void DetCheck();
+  void HintsOnOff();
+  void Tabwechsel();
+  void SearchKey(int column, QKeyEvent* key);
+  void SearchClick(int column);
+  void RunSearch(int column, int startRow, bool keepSelectionWhenNone);
+};
+
+}  // namespace kv::ui
