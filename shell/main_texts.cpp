@@ -23,7 +23,6 @@ constexpr Text kTexts[] = {
     {"LabPath2", "Results:"},
     {"MsgBox11", "Nothing selected"},
     {"MsgBox12", "User guide not found:"},
-    {"MsgBox13", "The results viewer window is not built yet. Show the results with:"},
     {"MsgBoxRunning", "A run is active. Abort it in the log window first."},
     {"NoSelect", "No project selected ! !"},
     {"PreparePro", "Instrument"},
@@ -36,6 +35,7 @@ constexpr Text kTexts[] = {
     {"StatusBar", "Waiting"},
     {"StatusBar1", "Instrumenting ..."},
     {"StatusBar2", "Cleaning ..."},
+    {"StatusBar4", "No resultfile selected"},
 };
 
 }  // namespace

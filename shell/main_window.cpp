@@ -33,6 +33,7 @@
 #include "shell/log_window.h"
 #include "shell/true_label.h"
 #include "shell/warning_windows.h"
+#include "viewer/ui/view_form.h"
 #include "shell/window_run_log.h"
 #include "common/message_box.h"
 
@@ -521,7 +522,7 @@ QWidget* TZantrovel::BuildViewTab() {
   auto* view = new QPushButton(page);
   view->setObjectName("ViewIt");
   texts_.Text(view, "ViewIt", "Load and View");
-  connect(view, &QPushButton::clicked, this, &TZantrovel::ShowViewerMissing);
+  connect(view, &QPushButton::clicked, this, &TZantrovel::ViewResults);
   grid->addWidget(view, 10, 0);
   grid->setRowStretch(11, 1);
   grid->setColumnStretch(1, 1);

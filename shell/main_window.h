@@ -34,6 +34,10 @@ namespace kv {
 class SettingsStore;
 }
 
+namespace kv::ui {
+class TViewForm;
+}
+
 namespace kv::shell {
 
 class TLogForm;
@@ -85,6 +89,8 @@ class TZantrovel : public QMainWindow {
   WarningWindows& Warnings() { return *warnings_; }
   TExclForm& ExclForm() { return *exclForm_; }
   QPushButton* Button(const char* name) const;
+  // The viewer window of the last "Load and View", or none.
+  kv::ui::TViewForm* ViewForm() const { return viewForm_.get(); }
   QLabel* Field(const char* name) const;
   QString StatusText() const;
 
@@ -147,7 +153,8 @@ class TZantrovel : public QMainWindow {
   bool AskBackupQuestion();
   void RunDone(RunMode mode, const ProjectRunOutcome& outcome);
   void OpenGuide();
-  void ShowViewerMissing();
+  // "Load and View": the viewer window on the result file of the View results tab.
+  void ViewResults();
 
   ShellEnvironment env_;
   SettingsStore& store_;
@@ -197,6 +204,7 @@ class TZantrovel : public QMainWindow {
   QCheckBox* filterBut_ = nullptr;
   QLineEdit* filterLab_ = nullptr;
   QLabel* status_ = nullptr;
+  std::unique_ptr<kv::ui::TViewForm> viewForm_;  // made at the first "Load and View"
   QProgressBar* gauge_ = nullptr;
 
   std::unique_ptr<TLogForm> logForm_;

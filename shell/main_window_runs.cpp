@@ -1,5 +1,6 @@
 // The main window's runs: Instrument, Instrument for post mortem and Clean
 // run the core's project run on a worker thread and report to the log window.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/ini_file.h"
@@ -23,6 +26,9 @@
 #include "shell/main_window.h"
 #include "shell/warning_windows.h"
 #include "shell/window_run_log.h"
+#include "viewer/ui/open_viewer.h"
+#include "viewer/ui/view_form.h"
+#include "viewer/viewer_session.h"
 
 namespace kv::shell {
 namespace {
@@ -164,7 +170,7 @@ void TZantrovel::HandleMessage(int message) {
       break;
     case 1060:
       tabs_->setCurrentIndex(kTabView);
-      ShowViewerMissing();
+      ViewResults();
       break;
     default:
       break;
@@ -190,12 +196,38 @@ void TZantrovel::OpenGuide() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())));
 }
 
-void TZantrovel::ShowViewerMissing() {
-  // The results viewer windows are not part of this program yet.
-  ShowMessageBox(T("MsgBox13")
-                         .toStdString() +
-                     "\nkorvantis-cli report " + resultsFile_,
-                 kButtonsOk, kIconNone);
+void TZantrovel::ViewResults() {
+  if (resultsFile_.empty()) {
+    status_->setText(" " + T("StatusBar4"));
+    return;
+  }
+  QPushButton* view = Button("ViewIt");
+  view->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ui::ViewerStart start;
+  start.resultFile = resultsFile_;
+  start.historyFile = labHistory_->text().trimmed().toStdString();
+  start.compareHistory = doHist_->isChecked();
+  const bool cycles = vCycleBut_->isChecked();
+  start.display.cycleMode = cycles;
+  start.display.unitMode =
+      fTimeBut_->isChecked() ? static_cast<TimeUnitMode>(resUnits_->currentIndex() + 1) : TimeUnitMode::Automatic;
+  start.display.decimals = decimals_->currentIndex();
+  start.request.cycleMode = cycles;
+  if (emuCheck_->isChecked() && emuCheck_->isEnabled()) {
+    start.request.otherIndex = emuIndex_->value();
+    start.request.otherMhz = emuSpeed_->value();
+    start.request.localIndex = store_.Read(setting::kLocalIndex);
+  }
+  if (checkExclude_->isChecked()) {
+    constexpr double kThresholds[] = {1, 10, 100, 1000};
+    start.request.thresholdMicros = kThresholds[std::clamp(excludeChoice_->currentIndex(), 0, 3)];
+  }
+  if (!viewForm_) viewForm_ = std::make_unique<ui::TViewForm>();
+  const int code = ui::OpenViewer(*viewForm_, start);
+  QApplication::restoreOverrideCursor();
+  view->setEnabled(true);
+  if (code < 0) status_->setText(" " + QString::fromStdString(LoadFailureMessage(code)));
 }
 
 }  // namespace kv::shell

@@ -8,6 +8,8 @@
 
 #include "shell/log_model.h"
 #include "shell/log_window.h"
+#include "viewer/ui/string_grid_plus.h"
+#include "viewer/ui/view_form.h"
 #include "shell_fixture.h"
 #include "shell_tests.h"
 
@@ -81,6 +83,14 @@ void RoadTest::wholeRoadThroughTheWindow() {
   QVERIFY(fs::exists(dir / "Demo.txt"));
   window->Tabs()->setCurrentIndex(kTabView);
   QVERIFY(window->Button("ViewIt")->isEnabled());
+  // "Load and View" shows the run in the viewer window: the called routines in rows.
+  window->Button("ViewIt")->click();
+  kv::ui::TViewForm* viewer = window->ViewForm();
+  QVERIFY(viewer != nullptr && viewer->isVisible());
+  QCOMPARE(viewer->windowTitle(), QString("Zantrovel - Viewer"));
+  QVERIFY2(viewer->Grid(0)->model()->rowCount() >= 12, qPrintable(QString::number(viewer->Grid(0)->model()->rowCount())));
+  QVERIFY(window->Button("ViewIt")->isEnabled());
+  viewer->hide();
   window->Tabs()->setCurrentIndex(kTabClean);
 
   window->ClickOption(Option::DelRes);
