@@ -68,6 +68,7 @@ class RoadTest : public QObject {
  private slots:
   void wholeRoadThroughTheWindow();
   void abortLeavesEveryFileWhole();
+  void lazarusProjectThroughTheWindow();
 };
 
 class SpeedIndexTest : public QObject {
