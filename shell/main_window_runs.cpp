@@ -84,6 +84,7 @@ void TZantrovel::StartRun(RunMode mode) {
   options.profileLibraryPath = On(Option::Lib);
   options.countInherited = On(Option::Inh);
   options.threads = On(Option::Thread);
+  options.unhandledOnly = mode == RunMode::PostMortem && On(Option::Unhandled);
   options.mainThreadOnly = On(Option::MainThread);
   options.minMax = On(Option::MinMax);
   options.deactivate = On(Option::Deact);

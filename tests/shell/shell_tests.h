@@ -23,6 +23,7 @@ class OptionsTest : public QObject {
   void tabTypesSwitchTheFields();
   void multipleProjectsWindowShownOnceOnChangeToOn();
   void noOnlineWindowChangesTheActivationCaptions();
+  void unhandledOnlyReachesThePostMortemRun();
 };
 
 class LogWindowTest : public QObject {
