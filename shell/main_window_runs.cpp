@@ -131,6 +131,10 @@ void TZantrovel::RunDone(RunMode mode, const ProjectRunOutcome& outcome) {
     WriteRunOption("EXCLUDE", *pendingExclusions_, false);
     pendingExclusions_.reset();
   }
+  if (outcome.busy) {
+    // Nothing was done: the user waits for the other run, or ends it, before trying again.
+    ShowMessageBox(Localised(run_text::kProjectBusy) + "\n" + outcome.holder, kButtonsOk, kIconWarning);
+  }
   emit RunEnded(RunExitStatus(log, outcome.endedOnError || !outcome.success));
   if (pendingMessage_ == 1058 || pendingMessage_ == 1059) {
     pendingMessage_ = 0;

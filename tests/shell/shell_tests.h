@@ -62,6 +62,7 @@ class BadInputTest : public QObject {
   void projectPathThatDoesNotExist();
   void readOnlyProjectDirectory();
   void writeProtectedUnitLeftAlone();
+  void projectHeldByAnotherRunNamesTheHolder();
 };
 
 class RoadTest : public QObject {
