@@ -9,6 +9,7 @@ class CommandLineTest : public QObject {
   void readsTheCommandLine();
   void opensTheCommandLineProjectOrTheRememberedOne();
   void missingCommandLineProjectShowsBothBoxes();
+  void lazarusProjectFromTheCommandLineIsRemembered();
   void versionSwitchPicksTheStartVersion();
 };
 
