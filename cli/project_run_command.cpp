@@ -28,7 +28,6 @@
 #include "project/installed_ide_context.h"
 #include "project/project_file_reading.h"
 #include "project/project_settings.h"
-#include "project/source_kinds.h"
 
 namespace kv::cli {
 namespace {
