@@ -18,14 +18,16 @@
 #include "common/message_box.h"
 #include "common/run_texts.h"
 #include "instrumenter/project_run.h"
+#include "instrumenter/run_exit_status.h"
+#include "instrumenter/run_setup.h"
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "project/dproj_options.h"
 #include "project/free_pascal_project.h"
 #include "project/ide_version_choice.h"
 #include "project/installed_ide_context.h"
+#include "project/project_file_reading.h"
 #include "project/project_settings.h"
-#include "project/source_kinds.h"
 
 namespace kv::cli {
 namespace {
@@ -140,20 +142,6 @@ constexpr const char* kCleanHelp =
     "Exit status: 0 success, 1 warnings were logged, 2 the run ended on an error\n"
     "or logged errors (lines starting with \"*** \"), or a usage error, 3 another\n"
     "run is working on the project (it is named; nothing was done).\n";
-
-// A project file, or a program in a unit's file kind (a .pp program);
-// `readable` is where its text is now (its backup name after a killed run).
-bool IsProjectFile(const std::string& path, const std::string& readable) {
-  const std::string name = fs::path(path).filename().string();
-  if (IsProgramSourceName(name) || EqualsIgnoringAsciiCase(fs::path(name).extension().string(), ".lpi"))
-    return true;
-  return IsUnitSourceName(name) && HasProgramHeading(readable);
-}
-
-bool InsideDirectory(const std::string& path, const std::string& directory) {
-  const fs::path relative = fs::path(path).lexically_relative(directory);
-  return !relative.empty() && *relative.begin() != "..";
-}
 
 // The runtime libraries beside korvantis-cli, or where the build tree puts them.
 std::string DefaultRuntimeDir() {
@@ -329,8 +317,7 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
   }
   // Free Pascal's own project kinds, or a program the user says fpc builds.
   fpc.projectFile = project;
-  const bool freePascal = NamesFreePascalProject(project) || compiler == "fpc" ||
-                          !EqualsIgnoringAsciiCase(fs::path(project).extension().string(), ".dpr");
+  const bool freePascal = ReadsAsFreePascal(project, compiler == "fpc");
   // Generating call-graph data excludes counting inherited calls and deactivation.
   if (options.callGraph && (options.countInherited || options.deactivate)) options.callGraph = false;
 
@@ -365,28 +352,15 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     log.AddLine(line);
   });
   DprojConfigKeys keys;
-  ProjectReadResult read;
-  if (freePascal) {
-    fpc.buildMode = config;
-    fpc.target = AskFreePascal();
-    fpc.lazarusDir = LazarusDirectory();
-    if (fpc.mode.empty() && !NamesFreePascalProject(project)) fpc.mode = "delphi";
-    read = ReadFreePascalProject(fpc, env);
-  } else {
-    ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
-    request.commandLineConfig = config;
-    request.commandLinePlatform64 = platform64;
-    read = ReadProjectSettings(request, keys, env);
-  }
+  fpc.buildMode = config;
+  ProjectRequest request = ProjectRequestFor(ide, versionCode, project);
+  request.commandLineConfig = config;
+  request.commandLinePlatform64 = platform64;
+  const ProjectReadResult read = ReadProjectFile(freePascal, fpc, request, keys, env);
   const ProjectSettings& settings = read.settings;
   // What the main window shows beside the project, for the user to act on.
   ProjectWarnings w = read.warnings;
-  if (freePascal && w.noExeDir && mode != RunMode::Cleaning && InsideDirectory(settings.outputDir, settings.projectDir)) {
-    // Lazarus creates the program's directory inside the project when it
-    // builds; the runtime and its list must be there before that.
-    fs::create_directories(settings.outputDir, ec);
-    w.noExeDir = !fs::is_directory(settings.outputDir, ec);
-  }
+  if (freePascal && w.noExeDir && mode != RunMode::Cleaning) w.noExeDir = !CreateOutputDirInsideProject(settings);
   auto warn = [&](std::string_view text) { err << "korvantis-cli " << word << ": " << text << '\n'; };
   // Defaults in place of a project file that is there but unreadable would
   // run on the wrong directories: nothing is touched.
@@ -427,15 +401,8 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     err << "korvantis-cli " << word << ": not started\n";
     return 2;
   }
-  options.instrument.ideVersionCode = settings.versionCode;
-  options.instrument.defines = settings.defines;
-  options.instrument.switches = settings.switchStates;
-  options.instrument.includeDirs = settings.freePascal.includeDirs;
-  options.instrument.classLibrary = settings.classLibrary == 0 ? ClassLibrary::Vcl
-                                    : settings.versionCode >= 13 ? ClassLibrary::Fmx
-                                                                 : ClassLibrary::Clx;
+  TakeProjectSettings(settings, options.instrument);
 
-  RunDirectoryRequest directories = RunDirectoryRequestFor(ide, settings);
   const IniFile runOptions(settings.runOptionsFile);
   if (mode == RunMode::Cleaning) {
     // Cleaning must reach every file the last instrumenting run changed, or the
@@ -449,14 +416,10 @@ int RunProjectCommand(RunMode mode, const Args& args, std::ostream& out, std::os
     takeOver(options.profileLibraryPath, "LIBPATH", "--libpath");
     takeOver(options.instrument.processWriteProtected, "WRPROTECT", "--write-protected");
   }
-  // The project's excluded directories, as the main window keeps them.
-  directories.excludedDirectories = runOptions.ReadString("PROFILER", "EXCLUDE", "");
-  // Directories excluded for every project, as the main window keeps them.
-  directories.globalExcludedDirectories = SettingsStore().Read(setting::kGlobalExclusions);
-  directories.processReadOnly = options.instrument.processWriteProtected;
-  directories.packages = options.packages;
-  directories.multipleProjects = options.multipleProjects;
-  directories.profileLibraryPath = options.profileLibraryPath;
+  // The project's excluded directories and those of every project, as the main window keeps them.
+  const RunDirectoryRequest directories =
+      RunDirectoriesFor(ide, settings, options, runOptions.ReadString("PROFILER", "EXCLUDE", ""),
+                        SettingsStore().Read(setting::kGlobalExclusions));
   const ProjectRunOutcome outcome = RunProject(mode, settings, directories, env, options, log);
   if (outcome.busy) return kExitProjectBusy;
   if (ranToEnd != nullptr) *ranToEnd = outcome.success && !outcome.endedOnError;

@@ -109,9 +109,4 @@ int StdoutWidth() {
   return 80;
 }
 
-int RunExitStatus(const RunLog& log, bool endedOnError) {
-  if (endedOnError || log.ErrorCount() > 0) return 2;
-  return log.WarningCount() > 0 ? 1 : 0;
-}
-
 }  // namespace kv::cli

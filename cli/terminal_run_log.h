@@ -47,9 +47,4 @@ class TerminalRunLog : public RunLog {
 bool StdoutIsTerminal();
 int StdoutWidth();
 
-// The exit status of a run's command: 2 when the run ended on an error or
-// logged "*** " lines (errors, as --help says), 1 when it logged warnings
-// only, else 0.
-int RunExitStatus(const RunLog& log, bool endedOnError);
-
 }  // namespace kv::cli

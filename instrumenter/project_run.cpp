@@ -243,7 +243,10 @@ bool Run::TakeProject() {
     return false;
   };
   if (const int err = lock_.Take(place, holder); err != 0) {
-    if (err == EWOULDBLOCK) return fail("*** " + Localised(run_text::kProjectBusy) + " " + lock_.Holder(), true);
+    if (err == EWOULDBLOCK) {
+      outcome_.holder = lock_.Holder();
+      return fail("*** " + Localised(run_text::kProjectBusy) + " " + lock_.Holder(), true);
+    }
     return fail("*** " + Localised(run_text::kCannotWrite) + " " + ProjectLock::PathIn(place) + " (" +
                     Localised(run_text::kErrorLower) + " " + std::to_string(err) + ")",
                 false);

@@ -54,6 +54,7 @@ struct ProjectRunOutcome {
   bool success = false;      // the directory walk began and nothing ended it early
   bool endedOnError = false; // an ending condition stopped the run
   bool busy = false;         // another run holds the project: nothing was done
+  std::string holder;        // when busy: who holds it ("process 1234 (profile) since ...")
   int instrumented = 0;
   std::string status;        // the closing status line
 };

@@ -393,6 +393,7 @@ QWidget* TZantrovel::BuildPostMortemTab() {
   for (Option o : {Option::Local, Option::AllDpr, Option::Lib, Option::Protect, Option::Thread})
     layout->addWidget(MakeCopy(o, 1));
   layout->addWidget(MakeCopy(Option::Trace, 0));
+  layout->addWidget(MakeCopy(Option::Unhandled, 0));
   layout->addWidget(MakeCopy(Option::ShowLog, 1));
   auto* buttons = new QHBoxLayout;
   auto* prepare = new QPushButton(page);

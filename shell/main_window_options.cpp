@@ -136,6 +136,7 @@ void TZantrovel::LoadProjectOptions() {
   read(Option::Ini, "INITIALIZATION", On(Option::Ini));
   read(Option::Protect, "WRPROTECT", On(Option::Protect));
   read(Option::Local, "LOCAL", On(Option::Local));
+  read(Option::Unhandled, "PMRUNHANDLED", On(Option::Unhandled));
   rememberedLibPath_ = read(Option::Lib, "LIBPATH", On(Option::Lib));
   read(Option::PermOpt, "OPTIMIZE", false);
   read(Option::KeepTime, "KEEPTIME", On(Option::KeepTime));

@@ -11,13 +11,14 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "common/ascii_text.h"
 #include "common/message_box.h"
 #include "common/run_texts.h"
 #include "platform/settings_store.h"
 #include "project/installed_ide_context.h"
+#include "project/project_file_reading.h"
 #include "shell/excl_form.h"
 #include "shell/main_window.h"
+#include "shell/startup_settings.h"
 #include "shell/true_label.h"
 
 namespace kv::shell {
@@ -33,7 +34,8 @@ void TZantrovel::SelectProject() {
   if (Running()) return;
   const QString start = HasProject() ? Q(read_.settings.projectDir) : QString();
   const QString file = QFileDialog::getOpenFileName(this, T("SelButton"), start,
-                                                    T("ProjectDia") + " (*.dpr *.DPR)");
+                                                    T("ProjectDia") +
+                                                        " (*.dpr *.DPR *.lpi *.lpr *.pp *.p *.pas)");
   if (!file.isEmpty()) OpenProject(file.toStdString());
 }
 
@@ -50,13 +52,13 @@ void TZantrovel::SelectResults() {
 void TZantrovel::OpenProject(const std::string& projectFile) {
   std::error_code ec;
   const fs::path path = fs::absolute(projectFile, ec).lexically_normal();
-  if (!fs::is_regular_file(path, ec) || ToUpperAscii(path.extension().string()) != ".DPR") {
+  if (!fs::is_regular_file(path, ec) || !IsProjectFile(path.string(), path.string())) {
     ShowMessageBox("Zantrovel: File does not exist", path.string(), kButtonsOk, kIconError);
     return;
   }
   projectFile_ = path.string();
   store_.Write(setting::kPath, path.parent_path().string());
-  store_.Write(setting::kProject, path.stem().string());
+  store_.Write(setting::kProject, RememberedProjectName(path.string()));
   configKeys_ = DprojConfigKeys{};
   ReadProject(true);
 }
@@ -65,6 +67,8 @@ void TZantrovel::ReadProject(bool firstRead) {
   const int code = VersionCode();
   QString undefined;
   if (HasProject()) {
+    FreePascalProjectRequest fpc;
+    fpc.projectFile = projectFile_;
     ProjectRequest request = ProjectRequestFor(ide_, code, projectFile_);
     request.firstRead = firstRead;
     request.configuration = std::max(0, configGroup_->checkedId());
@@ -75,7 +79,7 @@ void TZantrovel::ReadProject(bool firstRead) {
     const MacroEnvironment env = MacroEnvironmentFor(ide_, code, [&undefined](std::string_view line) {
       undefined = QString::fromUtf8(line.data(), qsizetype(line.size()));
     });
-    read_ = ReadProjectSettings(request, configKeys_, env);
+    read_ = ReadProjectFile(ReadsAsFreePascal(projectFile_, false), fpc, request, configKeys_, env);
     MarkRunOptionsFile(read_.settings);
   } else {
     read_ = ProjectReadResult{};

@@ -20,8 +20,11 @@
 #include "common/message_box.h"
 #include "common/run_texts.h"
 #include "common/translate.h"
+#include "instrumenter/run_exit_status.h"
+#include "instrumenter/run_setup.h"
 #include "platform/settings_store.h"
 #include "project/installed_ide_context.h"
+#include "project/project_file_reading.h"
 #include "shell/log_window.h"
 #include "shell/main_window.h"
 #include "shell/warning_windows.h"
@@ -56,6 +59,10 @@ void TZantrovel::StartRun(RunMode mode) {
   }
   // The IDE may have saved the project since it was read.
   ReadProject(false);
+  if (mode != RunMode::Cleaning && read_.warnings.noExeDir && ReadsAsFreePascal(projectFile_, false) &&
+      CreateOutputDirInsideProject(read_.settings)) {
+    ReadProject(false);
+  }
   const ProjectSettings settings = read_.settings;
   const bool fromIde = pendingMessage_ != 0;
   if (read_.warnings.noExeDir && mode == RunMode::Profiling) {
@@ -69,12 +76,7 @@ void TZantrovel::StartRun(RunMode mode) {
   ProjectRunOptions options;
   options.supportDir = env_.supportDir;
   InstrumentOptions& instrument = options.instrument;
-  instrument.ideVersionCode = settings.versionCode;
-  instrument.defines = settings.defines;
-  instrument.switches = settings.switchStates;
-  instrument.classLibrary = settings.classLibrary == 0    ? ClassLibrary::Vcl
-                            : settings.versionCode >= 13 ? ClassLibrary::Fmx
-                                                          : ClassLibrary::Clx;
+  TakeProjectSettings(settings, instrument);
   instrument.keepFileDates = On(Option::KeepTime);
   instrument.processWriteProtected = On(Option::Protect);
   instrument.localProcedures = On(Option::Local);
@@ -88,6 +90,7 @@ void TZantrovel::StartRun(RunMode mode) {
   options.profileLibraryPath = On(Option::Lib);
   options.countInherited = On(Option::Inh);
   options.threads = On(Option::Thread);
+  options.unhandledOnly = mode == RunMode::PostMortem && On(Option::Unhandled);
   options.mainThreadOnly = On(Option::MainThread);
   options.minMax = On(Option::MinMax);
   options.deactivate = On(Option::Deact);
@@ -100,13 +103,9 @@ void TZantrovel::StartRun(RunMode mode) {
   options.deleteHistory = On(Option::DelHst);
   options.deleteSystemFiles = On(Option::DelSys);
 
-  RunDirectoryRequest directories = RunDirectoryRequestFor(ide_, settings);
-  directories.excludedDirectories = findChild<QLineEdit*>("ExPfad")->text().toStdString();
-  directories.globalExcludedDirectories = store_.Read(setting::kGlobalExclusions);
-  directories.processReadOnly = instrument.processWriteProtected;
-  directories.packages = options.packages;
-  directories.multipleProjects = options.multipleProjects;
-  directories.profileLibraryPath = options.profileLibraryPath;
+  const RunDirectoryRequest directories =
+      RunDirectoriesFor(ide_, settings, options, findChild<QLineEdit*>("ExPfad")->text().toStdString(),
+                        store_.Read(setting::kGlobalExclusions));
 
   logForm_->StartRun();
   WindowRunLog* log = &logForm_->RunLog();
@@ -138,10 +137,11 @@ void TZantrovel::RunDone(RunMode mode, const ProjectRunOutcome& outcome) {
     WriteRunOption("EXCLUDE", *pendingExclusions_, false);
     pendingExclusions_.reset();
   }
-  const int exitStatus = outcome.endedOnError || !outcome.success ? 2
-                         : log.ErrorCount() > 0 || log.WarningCount() > 0 ? 1
-                                                                           : 0;
-  emit RunEnded(exitStatus);
+  if (outcome.busy) {
+    // Nothing was done: the user waits for the other run, or ends it, before trying again.
+    ShowMessageBox(Localised(run_text::kProjectBusy) + "\n" + outcome.holder, kButtonsOk, kIconWarning);
+  }
+  emit RunEnded(RunExitStatus(log, outcome.endedOnError || !outcome.success));
   if (pendingMessage_ == 1058 || pendingMessage_ == 1059) {
     pendingMessage_ = 0;
     // A heading warning ends the program at once, without storing settings.

@@ -51,6 +51,10 @@ constexpr std::array<OptionEntry, std::size_t(Option::Count)> kTable = {{
      "", false},
     // The post-mortem trace lines: every probe also writes its routine's start and end.
     {O::Trace, {{{"TraceBut", "Trace (write each start and end to the console)", kTabPostMortem}, kNone, kNone}}, "", false},
+    // Post mortem: the stacks are written only for an exception that leaves the program's traced code.
+    {O::Unhandled,
+     {{{"UnhandledBut", "Only exceptions that are not handled", kTabPostMortem}, kNone, kNone}},
+     "PMRUNHANDLED", false},
     {O::DelRes, {{{"DelResBut", "Delete measurement result files", kTabClean}, kNone, kNone}}, "", false},
     {O::DelHst, {{{"DelHstBut", "Delete measurement history files", kTabClean}, kNone, kNone}}, "", false},
     {O::DelSys, {{{"DelSysBut", "Delete proflst.asc and profile.ini", kTabClean}, kNone, kNone}}, "", false},

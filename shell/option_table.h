@@ -9,7 +9,7 @@ namespace kv::shell {
 
 enum class Option {
   Ini, Local, AllDpr, Lib, Protect, Assembler, Pack, PermOpt, Inh, Deact, DeactDel, Generate,
-  MinMax, Thread, MainThread, OnTop, NoOnOp, BackUp, KeepTime, ShowLog, Trace,
+  MinMax, Thread, MainThread, OnTop, NoOnOp, BackUp, KeepTime, ShowLog, Trace, Unhandled,
   DelRes, DelHst, DelSys, Count
 };
 

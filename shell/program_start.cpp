@@ -19,7 +19,7 @@ namespace kv::shell {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: korvantis [PROJECT.dpr [/Dnn] [/PROFILE|/CLEAN|/VIEW] [/C=configuration]]\n"
+    "Usage: korvantis [PROJECT.dpr|PROJECT.lpi|PROGRAM.pp [/Dnn] [/PROFILE|/CLEAN|/VIEW] [/C=configuration]]\n"
     "       korvantis --send 1058|1059|1060\n"
     "       korvantis --language-keys\n\n"
     "Opens the profiler's main window, with the project when one is given.\n"

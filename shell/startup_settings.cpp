@@ -12,8 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A .dpr is remembered without its extension; other project kinds with it.
 std::string ProjectFileOf(const std::string& directory, const std::string& name) {
-  return FindFileIgnoringCase(directory, name + ".DPR");
+  return FindFileIgnoringCase(directory, fs::path(name).has_extension() ? name : name + ".DPR");
 }
 
 bool ProjectExists(const std::string& directory, const std::string& name) {
@@ -23,6 +24,12 @@ bool ProjectExists(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
+std::string RememberedProjectName(const std::string& projectFile) {
+  const fs::path path(projectFile);
+  if (!path.has_extension() || ToUpperAscii(path.extension().string()) == ".DPR") return path.stem().string();
+  return path.filename().string();
+}
+
 std::string StartupProject::ProjectFile() const { return ProjectFileOf(directory, name); }
 
 StartupProject ChooseStartupProject(const CommandLine& line, SettingsStore& store,
@@ -31,7 +38,7 @@ StartupProject ChooseStartupProject(const CommandLine& line, SettingsStore& stor
   if (line.level > 1) {
     // Windows paths from the add-in may use "\".
     const fs::path given(ToFileSystemPath(line.projectPath));
-    const std::string name = given.stem().string();
+    const std::string name = RememberedProjectName(given.string());
     if (!name.empty()) {
       std::string dir = given.parent_path().string();
       if (dir.empty()) dir = ".";
@@ -44,9 +51,10 @@ StartupProject ChooseStartupProject(const CommandLine& line, SettingsStore& stor
         project.fromCommandLine = true;
         store.Write(setting::kPath, dir);
         store.Write(setting::kProject, name);
-        if (ToUpperAscii(given.extension().string()) == ".DPR") project.mode = line.Mode();
+        if (given.has_extension()) project.mode = line.Mode();
       } else {
-        project.messages.emplace_back("Zantrovel: File does not exist", dir + "/" + name + ".DPR");
+        project.messages.emplace_back("Zantrovel: File does not exist",
+                                      dir + "/" + (fs::path(name).has_extension() ? name : name + ".DPR"));
         project.messages.emplace_back("Zantrovel: Commandline parameters", line.Echo());
       }
     }

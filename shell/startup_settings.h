@@ -15,16 +15,20 @@ namespace kv::shell {
 
 struct StartupProject {
   std::string directory;  // without a trailing separator; empty: none
-  std::string name;       // without extension; empty: no project selected
+  std::string name;       // as RememberedProjectName gives it; empty: no project selected
   bool fromCommandLine = false;
   CommandLineMode mode = CommandLineMode::None;
   // Message boxes to show (caption, text), in order.
   std::vector<std::pair<std::string, std::string>> messages;
 
   bool Selected() const { return !directory.empty() && !name.empty(); }
-  // directory/name.dpr in its real case.
+  // directory/name.dpr (or the named file) in its real case.
   std::string ProjectFile() const;
 };
+
+// The project's name in the settings store: a .dpr's without its extension,
+// any other kind's (.lpi, .pp) with it.
+std::string RememberedProjectName(const std::string& projectFile);
 
 // Steps 3 and 4 of the start: the command-line project when it exists
 // (PATH and PROJECT are written then), else the remembered one. Relative

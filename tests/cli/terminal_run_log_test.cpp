@@ -1,4 +1,5 @@
 #include "cli/terminal_run_log.h"
+#include "instrumenter/run_exit_status.h"
 
 #include <gtest/gtest.h>
 

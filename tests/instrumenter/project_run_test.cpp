@@ -552,6 +552,7 @@ TEST_F(ProjectRunTest, OneRunAtATimePerProject) {
     ASSERT_EQ(held.Take(project_, "process 4242 (profile) since 12:00"), 0);
     const ProjectRunOutcome refused = Run(RunMode::Profiling);
     EXPECT_TRUE(refused.busy);
+    EXPECT_EQ(refused.holder, "process 4242 (profile) since 12:00");
     EXPECT_TRUE(refused.endedOnError);
     EXPECT_EQ(log_.lines,
               std::vector<std::string>{"*** Another run is working on this project: process 4242 (profile) since 12:00"});

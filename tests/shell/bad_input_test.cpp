@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/translate.h"
+#include "instrumenter/project_lock.h"
 #include "shell/log_model.h"
 #include "shell/log_window.h"
 #include "shell_fixture.h"
@@ -107,4 +108,28 @@ void BadInputTest::writeProtectedUnitLeftAlone() {
   QVERIFY(ReadFile((fs::path(project).parent_path() / "Shapes.pas").string()).find("{$IFDEF PROFILE}") !=
           std::string::npos);
   ::chmod(unit.c_str(), 0644);
+}
+
+void BadInputTest::projectHeldByAnotherRunNamesTheHolder() {
+  test::Scratch scratch;
+  const std::string project = scratch.CopyDemo();
+  const fs::path dir = fs::path(project).parent_path();
+  auto window = scratch.Window(project);
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(dir)) before[e.path().string()] = ReadFile(e.path().string());
+  ProjectLock held;
+  QCOMPARE(held.Take(window->Project().settings.outputDir, "process 4242 (clean) since 12:00:00"), 0);
+  for (void (TZantrovel::*command)() : {&TZantrovel::Instrument, &TZantrovel::Clean}) {
+    scratch.boxes.clear();
+    int status = -1;
+    auto connection = QObject::connect(window.get(), &TZantrovel::RunEnded, [&](int s) { status = s; });
+    (window.get()->*command)();
+    QVERIFY(test::WaitFor([&] { return status >= 0; }));
+    QObject::disconnect(connection);
+    QCOMPARE(status, 2);
+    QVERIFY2(scratch.boxes.contains("Zantrovel: Another run is working on this project:\n"
+                                    "process 4242 (clean) since 12:00:00"),
+             qPrintable(scratch.boxes.join(" | ")));
+  }
+  for (const auto& [path, text] : before) QCOMPARE(ReadFile(path), text);
 }

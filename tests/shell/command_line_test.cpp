@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QTest>
+#include <filesystem>
 
 #include "shell/command_line.h"
 #include "shell/startup_settings.h"
@@ -125,4 +126,23 @@ void CommandLineTest::versionSwitchPicksTheStartVersion() {
   QCOMPARE(window->findChild<QComboBox*>("SelectVersion")->currentIndex(), 0);
   QVERIFY(window->findChild<QComboBox*>("SelectVersion")->currentText().startsWith("Free Pascal"));
   QCOMPARE(window->Project().settings.versionCode, 26);
+}
+
+void CommandLineTest::lazarusProjectFromTheCommandLineIsRemembered() {
+  test::Scratch scratch;
+  const std::string dir = scratch.Dir() + "/lazarus";
+  std::filesystem::copy(KV_LAZARUS_DIR, dir, std::filesystem::copy_options::recursive);
+  const StartupProject given =
+      ChooseStartupProject(ReadCommandLine({"lazarus/inventory.lpi", "/D28", "/PROFILE"}), scratch.Store(), scratch.Dir());
+  QVERIFY(given.fromCommandLine && given.messages.empty());
+  QCOMPARE(given.ProjectFile(), dir + "/inventory.lpi");
+  QCOMPARE(int(given.mode), int(CommandLineMode::Profile));
+  // The next start opens the .lpi again, not a .dpr of the same name.
+  QCOMPARE(scratch.Store().Read(setting::kProject), std::string("inventory.lpi"));
+  const StartupProject remembered = ChooseStartupProject(CommandLine{}, scratch.Store(), scratch.Dir());
+  QCOMPARE(remembered.ProjectFile(), dir + "/inventory.lpi");
+  // A unit is no project: the window keeps nothing selected.
+  auto window = scratch.Window(dir + "/src/stock.pp");
+  QVERIFY(!window->HasProject());
+  QVERIFY2(scratch.boxes.join("\n").contains("stock.pp"), qPrintable(scratch.boxes.join("\n")));
 }

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "common/ini_file.h"
+#include "shell/log_model.h"
+#include "shell/log_window.h"
 #include "shell/option_table.h"
 #include "shell/warning_windows.h"
 #include "shell_fixture.h"
@@ -229,4 +231,37 @@ void OptionsTest::noOnlineWindowChangesTheActivationCaptions() {
   window->ClickOption(Option::NoOnOp);
   QCOMPARE(apiBut->text(), QString("By API-call and / or online operation window"));
   QVERIFY(window->Copy(Option::OnTop)->isEnabled());
+}
+
+void OptionsTest::unhandledOnlyReachesThePostMortemRun() {
+  test::Scratch scratch;
+  const std::string project = scratch.CopyDemo();
+  std::string ini;
+  {
+    auto window = scratch.Window(project);
+    ini = window->Project().settings.runOptionsFile;
+    window->Tabs()->setCurrentIndex(kTabPostMortem);
+    QCheckBox* box = window->findChild<QCheckBox*>("UnhandledBut");
+    QVERIFY(box != nullptr && box->isVisibleTo(window.get()) && !box->isChecked());
+    QCOMPARE(box->text(), QString("Only exceptions that are not handled"));
+    box->click();
+    QCOMPARE(IniFile(ini).ReadString("PROFILER", "PMRUNHANDLED", ""), std::string("1"));
+    window->ClickOption(Option::Thread, 1);  // the demo has threads
+    // The run writes the run options from what it was given.
+    int status = -1;
+    QObject::connect(window.get(), &TZantrovel::RunEnded, [&](int s) { status = s; });
+    window->InstrumentPostMortem();
+    QVERIFY(test::WaitFor([&] { return status >= 0; }));
+    QVERIFY2(status == 0, qPrintable(window->LogForm().Model().Lines().join("\n")));
+    const IniFile written(ini);
+    QCOMPARE(written.ReadString("PROFILER", "PMR", ""), std::string("1"));
+    QCOMPARE(written.ReadString("PROFILER", "PMRUNHANDLED", ""), std::string("1"));
+    QVERIFY(box->isChecked());
+    box->click();
+    QCOMPARE(IniFile(ini).ReadString("PROFILER", "PMRUNHANDLED", ""), std::string("0"));
+    box->click();
+  }
+  // The project's run options bring it back.
+  auto again = scratch.Window(project);
+  QVERIFY(again->findChild<QCheckBox*>("UnhandledBut")->isChecked());
 }

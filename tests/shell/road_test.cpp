@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -154,4 +155,49 @@ void RoadTest::abortLeavesEveryFileWhole() {
   QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
   const auto cleaned = Sources(dir);
   for (const auto& [name, text] : original) QVERIFY2(test::SameSource(name, cleaned.at(name), text), name.c_str());
+}
+
+void RoadTest::lazarusProjectThroughTheWindow() {
+  test::Scratch scratch;
+  // Every source of the project, by its path inside the copy.
+  auto sources = [](const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".lpi" || ext == ".lpr" || ext == ".pp" || ext == ".inc")
+        files[e.path().lexically_relative(dir).string()] = ReadFile(e.path().string());
+    }
+    return files;
+  };
+  const fs::path dir = fs::path(scratch.Dir()) / "lazarus";
+  fs::copy(KV_LAZARUS_DIR, dir, fs::copy_options::recursive);
+  const auto original = sources(dir);
+  auto window = scratch.Window((dir / "inventory.lpi").string());
+  // The .lpi is read: it names the program it builds.
+  QCOMPARE(window->findChild<QLabel*>("LabProject")->text(), QString::fromStdString((dir / "inventory.lpr").string()));
+  window->ClickOption(Option::Thread);
+  // The program's directory (bin) is made by the first build; the run makes it first.
+  QCOMPARE(RunAndWait(*window, &TZantrovel::Instrument), 0);
+  const QStringList lines = window->LogForm().Model().Lines();
+  QVERIFY(fs::exists(dir / "bin" / "proflst.asc"));
+  const auto instrumented = sources(dir);
+  QVERIFY(instrumented.at("src/stock.pp") != original.at("src/stock.pp"));
+
+  // korvantis-cli reads the project the same way: the same lines on a second copy.
+  const fs::path cliDir = fs::path(scratch.Dir()) / "cli";
+  fs::copy(KV_LAZARUS_DIR, cliDir, fs::copy_options::recursive);
+  const QString qcli = QString::fromStdString(cliDir.string());
+  QString cli = Run(KV_CLI_PATH, {"profile", "--yes", "--threads", "--local-procedures", "--init-final", "inventory.lpi"},
+                    qcli, false);
+  cli.replace(qcli, QString::fromStdString(dir.string()));
+  QStringList cliLines = cli.split('\n');
+  while (!cliLines.isEmpty() && cliLines.last().isEmpty()) cliLines.removeLast();
+  QVERIFY2(lines == cliLines, qPrintable(lines.join("\n") + "\n----\n" + cliLines.join("\n")));
+
+  window->Tabs()->setCurrentIndex(kTabClean);
+  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  const auto after = sources(dir);
+  for (const auto& [name, text] : original)
+    QVERIFY2(after.count(name) && test::SameSource(name, after.at(name), text), name.c_str());
+  for (const auto& e : fs::recursive_directory_iterator(dir)) QVERIFY(!e.path().string().ends_with("_SAV"));
 }

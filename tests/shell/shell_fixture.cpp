@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/translate.h"
+#include "shell/startup_settings.h"
 #include "shell/warning_windows.h"
 
 namespace kv::shell::test {
@@ -46,7 +47,7 @@ std::unique_ptr<TZantrovel> Scratch::Window(const std::string& projectFile, Comm
   StartupProject project;
   if (!projectFile.empty()) {
     project.directory = fs::path(projectFile).parent_path().string();
-    project.name = fs::path(projectFile).stem().string();
+    project.name = RememberedProjectName(projectFile);
   }
   auto window = std::make_unique<TZantrovel>(Env(), *store_, project, line);
   window->Warnings().SetBackupAnswer(kAnswerYes);

@@ -9,6 +9,7 @@ class CommandLineTest : public QObject {
   void readsTheCommandLine();
   void opensTheCommandLineProjectOrTheRememberedOne();
   void missingCommandLineProjectShowsBothBoxes();
+  void lazarusProjectFromTheCommandLineIsRemembered();
   void versionSwitchPicksTheStartVersion();
 };
 
@@ -23,6 +24,7 @@ class OptionsTest : public QObject {
   void tabTypesSwitchTheFields();
   void multipleProjectsWindowShownOnceOnChangeToOn();
   void noOnlineWindowChangesTheActivationCaptions();
+  void unhandledOnlyReachesThePostMortemRun();
 };
 
 class LogWindowTest : public QObject {
@@ -61,6 +63,7 @@ class BadInputTest : public QObject {
   void projectPathThatDoesNotExist();
   void readOnlyProjectDirectory();
   void writeProtectedUnitLeftAlone();
+  void projectHeldByAnotherRunNamesTheHolder();
 };
 
 class RoadTest : public QObject {
@@ -68,6 +71,7 @@ class RoadTest : public QObject {
  private slots:
   void wholeRoadThroughTheWindow();
   void abortLeavesEveryFileWhole();
+  void lazarusProjectThroughTheWindow();
 };
 
 class SpeedIndexTest : public QObject {
