@@ -40,16 +40,14 @@ echo
 echo "== korvantis-cli report Demo.txt =="
 "$cli" report Demo.txt
 
-# The window program on the demo (cleaned above): on a desktop it opens; without
-# a display its windows are rendered to PNG files instead.
+# The window program on the demo (cleaned above): on a desktop it is built and
+# opens; without a display, the way to its pictures is named.
 cd ../..
-if [[ -x build/shell/korvantis ]]; then
-  if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-    echo
-    echo "== korvantis $work/Demo.dpr =="
-    build/shell/korvantis "$work/Demo.dpr" &
-  else
-    scripts/screenshots.sh 2>/dev/null | tail -1
-    echo "no display: the windows of korvantis are in build/screenshots/*.png"
-  fi
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && cmake --build build --target korvantis korvantis-files; then
+  echo
+  echo "== korvantis $work/Demo.dpr =="
+  build/shell/korvantis "$work/Demo.dpr" &
+else
+  echo
+  echo "no display: scripts/screenshots.sh renders the windows of korvantis to build/screenshots/*.png"
 fi
