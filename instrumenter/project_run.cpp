@@ -447,9 +447,13 @@ void Run::HandleFiles(const std::string& directory, std::vector<std::string> nam
     programCount_ = 0;
     while (programCount_ < names.size() && IsProgramFile(names[programCount_])) ++programCount_;
   }
+  const int total = static_cast<int>(names.size());
+  int done = 0;
+  log_.Progress(done, total);
   for (const std::string& name : names) {
     if (ended_ || StopRequested()) return;
     if (!HandleFile(directory, name, extraFiles)) return;
+    log_.Progress(++done, total);
   }
 }
 

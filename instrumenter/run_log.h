@@ -67,6 +67,9 @@ class RunLog {
   void RequestAbort() { abort_ = true; }
   virtual bool AbortRequested() const { return abort_; }
 
+  // Where the run stands in the files of the current directory (a progress
+  // bar's position and range).
+  virtual void Progress(int done, int total) {}
   // Brings the last line into view.
   virtual void ShowEnd() {}
   // The run is over: a progress indication ends, the log may be closed.

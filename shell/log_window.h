@@ -41,6 +41,8 @@ class TLogForm : public QDialog {
 
  signals:
   void AbortRequested();
+  // The run's place in the files of its current directory.
+  void Progressed(int done, int total);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

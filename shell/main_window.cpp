@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/run_texts.h"
 #include "common/translate.h"
@@ -107,6 +108,10 @@ TZantrovel::TZantrovel(ShellEnvironment environment, SettingsStore& store, const
   gauge_->setTextVisible(false);
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(gauge_);
+  connect(logForm_.get(), &TLogForm::Progressed, gauge_, [this](int done, int total) {
+    gauge_->setRange(0, std::max(total, 1));
+    gauge_->setValue(done);
+  });
 
   // Creation, in the order the program always had: version list, tab fields,
   // options from the settings, speed index, project.

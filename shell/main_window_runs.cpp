@@ -110,7 +110,8 @@ void TZantrovel::StartRun(RunMode mode) {
   logForm_->StartRun();
   WindowRunLog* log = &logForm_->RunLog();
   status_->setText(" " + T(mode == RunMode::Cleaning ? "StatusBar2" : "StatusBar1"));
-  gauge_->setRange(0, 0);  // busy: the run does not tell its file count
+  gauge_->setRange(0, 1);
+  gauge_->setValue(0);
   auto outcome = std::make_shared<ProjectRunOutcome>();
   const int code = settings.versionCode;
   worker_ = QThread::create([this, mode, settings, directories, options, log, outcome, code] {
@@ -127,8 +128,9 @@ void TZantrovel::StartRun(RunMode mode) {
 }
 
 void TZantrovel::RunDone(RunMode mode, const ProjectRunOutcome& outcome) {
+  // The run is over: the bar goes back to its start.
   gauge_->setRange(0, 1);
-  gauge_->setValue(outcome.success ? 1 : 0);
+  gauge_->setValue(0);
   const WindowRunLog& log = logForm_->RunLog();
   if (!outcome.status.empty()) status_->setText(" " + QString::fromStdString(outcome.status));
   ReadProject(false);

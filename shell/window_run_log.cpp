@@ -18,6 +18,10 @@ void WindowRunLog::RemoveLast() {
   QMetaObject::invokeMethod(&window_, [w = &window_] { w->DeleteLast(); });
 }
 
+void WindowRunLog::Progress(int done, int total) {
+  QMetaObject::invokeMethod(&window_, [w = &window_, done, total] { emit w->Progressed(done, total); });
+}
+
 void WindowRunLog::ShowEnd() {
   QMetaObject::invokeMethod(&window_, [w = &window_] { w->EndPosition(); });
 }

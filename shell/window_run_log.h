@@ -22,6 +22,7 @@ class WindowRunLog : public RunLog {
     abort_.store(false, std::memory_order_relaxed);
   }
 
+  void Progress(int done, int total) override;
   void ShowEnd() override;
   void RunFinished() override;
 

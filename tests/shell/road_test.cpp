@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <map>
@@ -59,8 +60,14 @@ void RoadTest::wholeRoadThroughTheWindow() {
   const auto original = Sources(KV_DEMO_DIR);
   auto window = scratch.Window(project);
   window->ClickOption(Option::Thread);
+  QSignalSpy progress(&window->LogForm(), &TLogForm::Progressed);
   QCOMPARE(RunAndWait(*window, &TZantrovel::Instrument), 0);
   const QStringList lines = window->LogForm().Model().Lines();
+  // The progress bar went through the directory's files to the last.
+  QVERIFY(progress.size() >= 2);
+  QCOMPARE(progress.first().at(0).toInt(), 0);
+  QCOMPARE(progress.last().at(0).toInt(), progress.last().at(1).toInt());
+  QVERIFY(progress.last().at(1).toInt() >= 5);
   QVERIFY(Sources(dir) != original);
   QVERIFY(fs::exists(dir / "proflst.asc"));
 
