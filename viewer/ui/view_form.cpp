@@ -641,7 +641,9 @@ void TViewForm::UseSettings(SettingsStore& store) {
 void TViewForm::ApplyPlacement() {
   if (!store_) return;
   const ViewerPlacement p = ReadViewerPlacement(*store_);
-  move(p.left.value_or(x()), p.top.value_or(y()));
+  // Without a stored position a window not yet shown keeps the place the
+  // window system gives it.
+  if (p.left || p.top) move(p.left.value_or(x()), p.top.value_or(y()));
   resize(p.clientWidth, p.clientHeight);
 }
 

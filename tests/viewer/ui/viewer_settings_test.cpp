@@ -98,6 +98,8 @@ void ViewerSettingsTest::MissingValuesGiveTheDefaultsAndKeepThePosition() {
   QVERIFY(!TCacheForm::Suppressed());
   QVERIFY(v.form.ShowHints()->isChecked());
   QVERIFY(v.form.Session().model.settings.tsWarn);
+  QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
+  QVERIFY(!v.form.testAttribute(Qt::WA_Moved));  // placed by the window system
   v.form.move(33, 44);
   QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
   QCOMPARE(v.form.pos(), QPoint(33, 44));
