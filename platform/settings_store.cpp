@@ -63,7 +63,11 @@ std::string SettingsStore::ReadString(std::string_view name, std::string_view fa
 }
 
 int SettingsStore::ReadInteger(std::string_view name, int fallback) const {
-  return WholeNumber(ReadString(name, "")).value_or(fallback);
+  return ReadOptionalInteger(name).value_or(fallback);
+}
+
+std::optional<int> SettingsStore::ReadOptionalInteger(std::string_view name) const {
+  return WholeNumber(ReadString(name, ""));
 }
 
 std::string SettingsStore::Read(const TextSetting& setting) const {

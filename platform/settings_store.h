@@ -5,6 +5,7 @@
 // section, the same value names, every value a string. Each read sees the file
 // as it is now, each write changes it at once, as the registry does, so another
 // process (the speed-index tool writing LOCALINDEX) is seen while we run.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,8 @@ inline constexpr NumberSetting kShowLog{"SHOWLOG", 0};
 inline constexpr NumberSetting kCacheWarning{"CACHEWARNING", 0};
 inline constexpr NumberSetting kViewTime{"VIEWTIME", 1};
 inline constexpr NumberSetting kHints{"HINTS", 1};
+// Show the time-stamp warning when a run's probes carried different stamps.
+inline constexpr NumberSetting kTsWarn{"TSWARN", 1};
 inline constexpr NumberSetting kIdeWarn{"IDEWARN", 0};
 inline constexpr NumberSetting kLocalIndex{"LOCALINDEX", 0};
 // Window placement with a fixed default; the other placement values
@@ -86,6 +89,9 @@ class SettingsStore {
   int Read(const NumberSetting& setting) const;
   std::string ReadString(std::string_view name, std::string_view fallback) const;
   int ReadInteger(std::string_view name, int fallback) const;
+  // For values whose default is "as it is now" (a window's position): empty
+  // when missing or not a whole number.
+  std::optional<int> ReadOptionalInteger(std::string_view name) const;
 
   // Each returns 0 or the errno value of the failure (the file unchanged);
   // callers that keep settings only for convenience may ignore it. Values

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -91,10 +92,16 @@ void RoadTest::wholeRoadThroughTheWindow() {
   QVERIFY(fs::exists(dir / "Demo.txt"));
   window->Tabs()->setCurrentIndex(kTabView);
   QVERIFY(window->Button("ViewIt")->isEnabled());
-  // "Load and View" shows the run in the viewer window: the called routines in rows.
+  // "Load and View" shows the run in the viewer window: the called routines in
+  // rows, the window placed and its hints switched as the settings say.
+  scratch.Store().WriteInteger("VIEWWIDTH", 760);
+  scratch.Store().WriteInteger("VIEWHEIGHT", 480);
+  scratch.Store().WriteInteger("HINTS", 0);
   window->Button("ViewIt")->click();
   kv::ui::TViewForm* viewer = window->ViewForm();
   QVERIFY(viewer != nullptr && viewer->isVisible());
+  QCOMPARE(viewer->size(), QSize(760, 480));
+  QVERIFY(!viewer->ShowHints()->isChecked());
   QCOMPARE(viewer->windowTitle(), QString("Zantrovel - Viewer"));
   QVERIFY2(viewer->Grid(0)->model()->rowCount() >= 12, qPrintable(QString::number(viewer->Grid(0)->model()->rowCount())));
   QVERIFY(window->Button("ViewIt")->isEnabled());

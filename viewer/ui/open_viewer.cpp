@@ -58,6 +58,7 @@ int OpenViewer(TViewForm& form, const ViewerStart& start) {
   form.exportDefault = WithEnding(resultFile, "csv");
   form.historyDefault = WithEnding(resultFile, "hst");
 
+  form.ApplyPlacement();
   form.show();
   QApplication::processEvents();
   int code = kLoadFileError;
@@ -79,9 +80,10 @@ int OpenViewer(TViewForm& form, const ViewerStart& start) {
   return code;
 }
 
-TViewForm* OpenViewer(const std::string& resultFile) {
+TViewForm* OpenViewer(const std::string& resultFile, SettingsStore* store) {
   auto* form = new TViewForm();
   form->setAttribute(Qt::WA_DeleteOnClose);
+  if (store) form->UseSettings(*store);
   ViewerStart start;
   start.resultFile = resultFile;
   OpenViewer(*form, start);

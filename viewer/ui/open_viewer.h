@@ -5,6 +5,10 @@
 
 #include "viewer/viewer_session.h"
 
+namespace kv {
+class SettingsStore;
+}
+
 namespace kv::ui {
 
 class TViewForm;
@@ -24,7 +28,8 @@ struct ViewerStart {
 int OpenViewer(TViewForm& form, const ViewerStart& start);
 
 // The same for a result file with the default options, in a window of its own
-// that deletes itself when closed.
-TViewForm* OpenViewer(const std::string& resultFile);
+// that deletes itself when closed; with `store`, the window's settings come
+// from and go to it.
+TViewForm* OpenViewer(const std::string& resultFile, SettingsStore* store = nullptr);
 
 }  // namespace kv::ui

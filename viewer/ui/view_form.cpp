@@ -28,6 +28,7 @@
 #include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/time_stamp_warning.h"
+#include "viewer/ui/viewer_settings.h"
 
 namespace kv::ui {
 
@@ -113,6 +114,14 @@ QLabel* Label(const QString& text, QWidget* parent) {
   return label;
 }
 
+// A page's explanation; it wraps, so that the window can be as narrow as
+// its default width.
+QLabel* Explanation(const char* text, QWidget* parent) {
+  QLabel* label = Label(QString::fromUtf8(text), parent);
+  label->setWordWrap(true);
+  return label;
+}
+
 // A legend: its text inside a two-pixel frame of the style's colour.
 QWidget* Legend(const QString& text, TCellStyle style, QWidget* parent) {
   auto* frame = new QFrame(parent);
@@ -163,7 +172,9 @@ class TViewForm::Notifier : public LoadNotifier {
                            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   void TimeStampWarning() override {
-    if (form_.dialogs_.timeStampWarning()) form_.session_.model.settings.tsWarn = false;
+    if (!form_.dialogs_.timeStampWarning()) return;
+    form_.session_.model.settings.tsWarn = false;
+    if (form_.store_) WriteTimeStampWarningOff(*form_.store_);
   }
 
  private:
@@ -281,7 +292,7 @@ QWidget* TViewForm::MakeDetailsPage() {
   buttons->addStretch(1);
   left->addLayout(buttons);
   auto* bottom = new QHBoxLayout();
-  bottom->addWidget(Label(QString::fromUtf8(PageInfos()[kDetailsPage].explanation), panel), 1);
+  bottom->addWidget(Explanation(PageInfos()[kDetailsPage].explanation, panel), 1);
   moreDetails_ = new QCheckBox(QStringLiteral("More details"), panel);
   showHints_ = new QCheckBox(QStringLiteral("Show hints"), panel);
   showHints_->setChecked(true);
@@ -320,7 +331,7 @@ QWidget* TViewForm::MakeRankingPage(int pageNo) {
   auto* panel = new QHBoxLayout();
   auto* texts = new QVBoxLayout();
   for (const char* text : {info.explanation, info.explanation2, info.explanation3}) {
-    if (text) texts->addWidget(Label(QString::fromUtf8(text), page));
+    if (text) texts->addWidget(Explanation(text, page));
   }
   panel->addLayout(texts, 1);
   if (info.historyLegends) panel->addWidget(MakeLegends(pageNo, false));
@@ -399,6 +410,9 @@ QWidget* TViewForm::MakeLowerBar() {
   arial.setStyleHint(QFont::SansSerif);
   status_->setFont(arial);
   status_->setStyleSheet(QStringLiteral("color: #800080;"));
+  // A long status or comment is cut at the panel's edge; it never widens the window.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  comment_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(previous_);
   layout->addLayout(runBox);
   layout->addWidget(next_);
@@ -613,6 +627,35 @@ void TViewForm::SaveAsHistory() {
 void TViewForm::resizeEvent(QResizeEvent* event) {
   history_->hide();
   QWidget::resizeEvent(event);
+}
+
+void TViewForm::UseSettings(SettingsStore& store) {
+  store_ = &store;
+  const ViewerSettings s = ReadViewerSettings(store);
+  SetViewFont(QString::fromStdString(s.font));
+  session_.model.settings.tsWarn = s.timeStampWarning;
+  TCacheForm::SetSuppressed(s.cacheHintSuppressed);
+  showHints_->setChecked(s.hints);
+}
+
+void TViewForm::ApplyPlacement() {
+  if (!store_) return;
+  const ViewerPlacement p = ReadViewerPlacement(*store_);
+  // Without a stored position a window not yet shown keeps the place the
+  // window system gives it.
+  if (p.left || p.top) move(p.left.value_or(x()), p.top.value_or(y()));
+  resize(p.clientWidth, p.clientHeight);
+}
+
+void TViewForm::SaveSettingsAtEnd() {
+  if (!store_) return;
+  WriteViewerSettingsAtEnd(*store_, x(), y(), width(), height(), TCacheForm::Suppressed(),
+                           showHints_->isChecked());
+}
+
+void TViewForm::closeEvent(QCloseEvent* event) {
+  if (store_) WriteViewerPlacement(*store_, x(), y(), width(), height());
+  QWidget::closeEvent(event);
 }
 
 void TViewForm::hideEvent(QHideEvent* event) {

@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace kv {
+class SettingsStore;
+}
+
 namespace kv::ui {
 
 // Pages in tab order.
@@ -60,6 +64,16 @@ class TViewForm : public QWidget {
   // The grid font: `family` when it is installed and monospaced, else the
   // system's fixed font.
   void SetViewFont(const QString& family);
+
+  // Takes the grid font, the hint switches and "Show hints" from `store`,
+  // which then also receives the placement and switches the window writes.
+  // Without a store the window keeps its defaults and writes nothing.
+  void UseSettings(SettingsStore& store);
+  // Moves and sizes the window (client area) as the settings say; "Load and
+  // View" does this before it shows the window.
+  void ApplyPlacement();
+  // What the program writes when it ends: placement, cache hint and hints switches.
+  void SaveSettingsAtEnd();
 
   // Loading and run navigation; each returns the loader's result code.
   int LadeDetails(const ViewRequest& request);
@@ -111,11 +125,13 @@ class TViewForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   class Notifier;
   ViewerSession session_;
   ViewerDialogs dialogs_;
+  SettingsStore* store_ = nullptr;
   std::unique_ptr<Notifier> notifier_;
   DetailsTableModel* details_ = nullptr;
   std::array<TStringGridPlus*, kPageCount> grids_{};

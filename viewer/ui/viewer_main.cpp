@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/settings_store.h"
 #include "viewer/ui/open_viewer.h"
 #include "viewer/ui/view_form.h"
 
@@ -13,10 +14,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: korvantis-viewer FILE.txt\n");
     return 2;
   }
-  kv::ui::TViewForm* form = kv::ui::OpenViewer(argv[1]);
+  // The same settings as the window program: font, placement, hint switches.
+  kv::SettingsStore store;
+  kv::ui::TViewForm* form = kv::ui::OpenViewer(argv[1], &store);
   if (!form->isVisible()) {
     delete form;  // the load failed; its message has been shown
     return 1;
   }
+  // Closing the window ends this program (the window deletes itself later).
+  QObject::connect(&app, &QGuiApplication::lastWindowClosed, form, &kv::ui::TViewForm::SaveSettingsAtEnd);
   return app.exec();
 }

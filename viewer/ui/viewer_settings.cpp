@@ -1,0 +1,46 @@
+#include "viewer/ui/viewer_settings.h"
+
+namespace kv::ui {
+
+namespace {
+constexpr std::string_view kViewLeft = "VIEWLEFT";
+constexpr std::string_view kViewTop = "VIEWTOP";
+}  // namespace
+
+ViewerPlacement ReadViewerPlacement(const SettingsStore& store) {
+  ViewerPlacement p;
+  p.left = store.ReadOptionalInteger(kViewLeft);
+  p.top = store.ReadOptionalInteger(kViewTop);
+  p.clientWidth = store.Read(setting::kViewWidth);
+  p.clientHeight = store.Read(setting::kViewHeight);
+  return p;
+}
+
+ViewerSettings ReadViewerSettings(const SettingsStore& store) {
+  ViewerSettings s;
+  s.font = store.Read(setting::kViewFont);
+  s.placement = ReadViewerPlacement(store);
+  s.timeStampWarning = store.Read(setting::kTsWarn) == 1;
+  s.cacheHintSuppressed = store.Read(setting::kCacheWarning) == 1;
+  s.hints = store.Read(setting::kHints) == 1;
+  return s;
+}
+
+void WriteViewerPlacement(SettingsStore& store, int left, int top, int clientWidth,
+                          int clientHeight) {
+  store.WriteInteger(kViewLeft, left);
+  store.WriteInteger(kViewTop, top);
+  store.Write(setting::kViewWidth, clientWidth);
+  store.Write(setting::kViewHeight, clientHeight);
+}
+
+void WriteTimeStampWarningOff(SettingsStore& store) { store.WriteFlag(setting::kTsWarn, false); }
+
+void WriteViewerSettingsAtEnd(SettingsStore& store, int left, int top, int clientWidth,
+                              int clientHeight, bool cacheHintSuppressed, bool hints) {
+  store.WriteFlag(setting::kCacheWarning, cacheHintSuppressed);
+  store.WriteFlag(setting::kHints, hints);
+  WriteViewerPlacement(store, left, top, clientWidth, clientHeight);
+}
+
+}  // namespace kv::ui
