@@ -645,8 +645,8 @@ void TZantrovel::SaveRegistryOptions() {
   flag(setting::kCacheWarning, store_.Read(setting::kCacheWarning) == 1);
   flag(setting::kViewTime, vTimeBut_->isChecked());
   flag(setting::kHints, store_.Read(setting::kHints) == 1);
-  // The viewer's placement: kept as it was read, since the viewer window is
-  // not part of this program yet.
+  // The viewer's placement keeps its place among the keys here; the viewer
+  // window writes its own values when it closes and as the program ends.
   for (const char* name : {"VIEWLEFT", "VIEWTOP"}) store_.WriteInteger(name, store_.ReadInteger(name, 0));
   store_.Write(setting::kViewWidth, store_.Read(setting::kViewWidth));
   store_.Write(setting::kViewHeight, store_.Read(setting::kViewHeight));
