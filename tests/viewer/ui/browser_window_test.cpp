@@ -54,6 +54,20 @@ void Click(QTreeView* tree, const QModelIndex& index) {
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
 }
 
+// A window of kind Form with the demo run loaded and its model under the tester.
+template <class Form>
+struct DemoWindow {
+  RunModel run;
+  Form form;
+  QAbstractItemModelTester tester{form.Model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest};
+  DemoWindow() { LoadDemo(run); }
+  void Show() {
+    form.show();
+    form.ShowRun(run);
+  }
+};
+
 const QString kDemoTree =
     "Calc\n  TCalc\n    Add\n    Mul\n"
     "Main\n  TMain\n    Run\n"
@@ -75,14 +89,12 @@ class BrowserWindowTest : public QObject {
 };
 
 void BrowserWindowTest::UnitsAtOnceAndAUnitFilledWhenItOpens() {
-  RunModel run;
-  LoadDemo(run);
-  TPTForm form;
-  QAbstractItemModelTester tester(form.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  DemoWindow<TPTForm> w;
+  RunModel& run = w.run;
+  TPTForm& form = w.form;
   QCOMPARE(form.windowTitle(), QStringLiteral("Zantrovel - Browser"));
   QCOMPARE(form.ExpandButton()->text(), QStringLiteral("Expand all"));
-  form.show();
-  form.ShowRun(run);
+  w.Show();
   BrowserTreeModel& model = *form.Model();
   QCOMPARE(Dump(model), QStringLiteral("Calc\nMain\nMevlor\nUtil\n"));
   for (int row = 0; row < model.rowCount(); ++row) {
@@ -107,12 +119,9 @@ void BrowserWindowTest::UnitsAtOnceAndAUnitFilledWhenItOpens() {
 }
 
 void BrowserWindowTest::ExpandAllAndCollapseAll() {
-  RunModel run;
-  LoadDemo(run);
-  TPTForm form;
-  QAbstractItemModelTester tester(form.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-  form.show();
-  form.ShowRun(run);
+  DemoWindow<TPTForm> w;
+  TPTForm& form = w.form;
+  w.Show();
   QTest::mouseClick(form.ExpandButton(), Qt::LeftButton);
   QCOMPARE(form.ExpandButton()->text(), QStringLiteral("Collapse all"));
   QCOMPARE(Dump(*form.Model()), kDemoTree);
@@ -130,15 +139,13 @@ void BrowserWindowTest::ExpandAllAndCollapseAll() {
 }
 
 void BrowserWindowTest::NeverCalledTreeRefusesSelection() {
-  RunModel run;
-  LoadDemo(run);
-  TPTFormN form;
-  QAbstractItemModelTester tester(form.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  DemoWindow<TPTFormN> w;
+  RunModel& run = w.run;
+  TPTFormN& form = w.form;
   int selections = 0;
   form.onSelected = [&](const BrowserSelection&) { ++selections; };
   QCOMPARE(form.windowTitle(), QStringLiteral("Zantrovel - Never called functions"));
-  form.show();
-  form.ShowRun(run);
+  w.Show();
   QCOMPARE(Dump(*form.Model()), QStringLiteral("Main\nUtil\n"));
   QTest::mouseClick(form.ExpandButton(), Qt::LeftButton);
   QCOMPARE(Dump(*form.Model()), QStringLiteral("Main\n  Unused\nUtil\n  TList\n    Shrink\n"));
@@ -152,14 +159,12 @@ void BrowserWindowTest::NeverCalledTreeRefusesSelection() {
 }
 
 void BrowserWindowTest::SelectingANodeNamesItsRow() {
-  RunModel run;
-  LoadDemo(run);
-  TPTForm form;
-  QAbstractItemModelTester tester(form.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  DemoWindow<TPTForm> w;
+  RunModel& run = w.run;
+  TPTForm& form = w.form;
   std::vector<BrowserSelection> selected;
   form.onSelected = [&](const BrowserSelection& s) { selected.push_back(s); };
-  form.show();
-  form.ShowRun(run);
+  w.Show();
   QTest::mouseClick(form.ExpandButton(), Qt::LeftButton);
   struct Case {
     QStringList path;
@@ -191,18 +196,14 @@ void BrowserWindowTest::SelectingANodeNamesItsRow() {
 }
 
 void BrowserWindowTest::HidingEmptiesTheTree() {
-  RunModel run;
-  LoadDemo(run);
-  TPTForm form;
-  QAbstractItemModelTester tester(form.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-  form.show();
-  form.ShowRun(run);
+  DemoWindow<TPTForm> w;
+  TPTForm& form = w.form;
+  w.Show();
   QTest::mouseClick(form.ExpandButton(), Qt::LeftButton);
   form.hide();
   QCOMPARE(form.Model()->rowCount(), 0);
   QCOMPARE(form.ExpandButton()->text(), QStringLiteral("Expand all"));
-  form.show();
-  form.ShowRun(run);
+  w.Show();
   QCOMPARE(Dump(*form.Model()), QStringLiteral("Calc\nMain\nMevlor\nUtil\n"));
 }
 
