@@ -12,6 +12,7 @@
 
 #include "viewer/ui/browser_window.h"
 #include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/critical_path_window.h"
 #include "viewer/ui/open_viewer.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/time_stamp_warning.h"
@@ -100,7 +101,15 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   browser.grab().save(out.filePath(QStringLiteral("browser.png")));
   neverCalled.grab().save(out.filePath(QStringLiteral("browser_never_called.png")));
-  std::printf("%d pages, 4 reports, 2 hint windows and 2 browsers written to %s\n", written,
+  // The critical path of the first record that calls a measured method.
+  kv::ui::TCritForm criticalPath;
+  const kv::RunModel& run = form.Session().model;
+  for (int record = 1; record <= run.N && !criticalPath.isVisible(); ++record) {
+    criticalPath.KritischenPfadAnzeigen(run, record, 0, 0);
+  }
+  QApplication::processEvents();
+  criticalPath.grab().save(out.filePath(QStringLiteral("critical_path.png")));
+  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers and the critical path written to %s\n", written,
               qPrintable(out.path()));
   return 0;
 }
