@@ -7,25 +7,13 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "viewer/result_loader.h"
+#include "tests/viewer/ui/load_fixture_run.h"
 #include "viewer/ui/browser_window.h"
 
 using namespace kv;
 using namespace kv::ui;
 
 namespace {
-
-struct NullNotifier : LoadNotifier {};
-
-// The demo run as a fresh viewer start loads it.
-void LoadDemo(RunModel& run) {
-  run.settings.FDateiPfad = std::string(KV_TEST_DATA_DIR) + "/demo/prog.txt";
-  run.fmt.number = NumberFormat{",", ".", "\3"};
-  run.fmt.percentSeparator = ".";
-  NullNotifier notifier;
-  int requested = 1;
-  QCOMPARE(LoadRun(run, notifier, requested, false, true, false), kLoadOk);
-}
 
 // The nodes the model holds now, indented by level.
 QString Dump(const QAbstractItemModel& model, const QModelIndex& parent = {}, int depth = 0) {
@@ -61,7 +49,7 @@ struct DemoWindow {
   Form form;
   QAbstractItemModelTester tester{form.Model(),
                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
-  DemoWindow() { LoadDemo(run); }
+  DemoWindow() { kv::testing::LoadFixtureRun(run, "demo/prog.txt"); }
   void Show() {
     form.show();
     form.ShowRun(run);

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "viewer/result_loader.h"
+#include "tests/viewer/ui/load_fixture_run.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/critical_path_window.h"
 
@@ -14,24 +14,13 @@ using namespace kv::ui;
 
 namespace {
 
-struct NullNotifier : LoadNotifier {};
-
-std::string Data(const std::string& name) { return std::string(KV_TEST_DATA_DIR) + "/" + name; }
-
-void Load(RunModel& run, const std::string& file) {
-  run.settings.FDateiPfad = Data(file);
-  run.fmt.number = NumberFormat{",", ".", "\3"};
-  run.fmt.percentSeparator = ".";
-  NullNotifier notifier;
-  int requested = 1;
-  QCOMPARE(LoadRun(run, notifier, requested, false, true, false), kLoadOk);
-}
+using kv::testing::LoadFixtureRun;
 
 // The "[Critical Path]" lines of the report command for Unit.Class.Method.
 QStringList CliPath(const std::string& file, const QString& method) {
   QProcess cli;
   cli.start(QStringLiteral(KV_CLI_PATH),
-            {"report", QString::fromStdString(Data(file)), "--callgraph", method, "--critical-path"});
+            {"report", QString::fromStdString(kv::testing::UiData(file)), "--callgraph", method, "--critical-path"});
   cli.waitForFinished(30000);
   const QString out = QString::fromUtf8(cli.readAllStandardOutput());
   QStringList lines = out.mid(out.indexOf("[Critical Path]")).split('\n', Qt::SkipEmptyParts);
@@ -91,7 +80,7 @@ void CriticalPathWindowTest::ChainIsTheReportCommands() {
   QFETCH(QString, method);
   QFETCH(int, clientHeight);
   RunModel run;
-  Load(run, file.toStdString());
+  LoadFixtureRun(run, file.toStdString());
   const int record = FindRecord(run, unit.toStdString(), klass.toStdString(), method.toStdString());
   QVERIFY(record > 0);
   TCritForm form;
@@ -117,7 +106,7 @@ void CriticalPathWindowTest::ChainIsTheReportCommands() {
 
 void CriticalPathWindowTest::PlacedBesideTheGraphAndInsideTheDesktop() {
   RunModel run;
-  Load(run, "graph/prog.txt");
+  LoadFixtureRun(run, "graph/prog.txt");
   TCritForm form;
   form.DeskWidth = 1000;
   form.KritischenPfadAnzeigen(run, FindRecord(run, "Chain", "---", "Step11"), 300, 200);
@@ -135,7 +124,7 @@ void CriticalPathWindowTest::PlacedBesideTheGraphAndInsideTheDesktop() {
 
 void CriticalPathWindowTest::ClicksAndEscapeReachTheCallGraph() {
   RunModel run;
-  Load(run, "graph/prog.txt");
+  LoadFixtureRun(run, "graph/prog.txt");
   TCritForm form;
   std::vector<int> shown;
   int escapes = 0;
