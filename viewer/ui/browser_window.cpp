@@ -15,6 +15,11 @@ namespace {
 const QString kExpandAll = QStringLiteral("Expand all");
 const QString kCollapseAll = QStringLiteral("Collapse all");
 
+// Setting names: prefix + LEFT, TOP, WIDTH, HEIGHT.
+std::string SettingName(bool loaded, const char* part) {
+  return std::string(loaded ? "BROW" : "NEV") + part;
+}
+
 }  // namespace
 
 ProgressSteps BrowserProgress(int done, int total, int width) {
@@ -96,7 +101,30 @@ void TPTForm::Ausgewaehlt(const QModelIndex& current) {
   onSelected(model_->SelectionOf(current));
 }
 
+void TPTForm::showEvent(QShowEvent* event) {
+  if (store_ != nullptr) {
+    const bool loaded = kind_ == Kind::Loaded;
+    const QRect outer = frameGeometry();
+    const int extraWidth = outer.width() - width();
+    const int extraHeight = outer.height() - height();
+    move(store_->ReadInteger(SettingName(loaded, "LEFT"), outer.x()),
+         store_->ReadInteger(SettingName(loaded, "TOP"), outer.y()));
+    resize(store_->ReadInteger(SettingName(loaded, "WIDTH"), outer.width()) - extraWidth,
+           store_->ReadInteger(SettingName(loaded, "HEIGHT"), outer.height()) - extraHeight);
+  }
+  QWidget::showEvent(event);
+}
+
 void TPTForm::hideEvent(QHideEvent* event) {
+  if (store_ != nullptr) {
+    const bool loaded = kind_ == Kind::Loaded;
+    const QRect outer = frameGeometry();
+    // Kept for convenience only: a failed write leaves the old place.
+    store_->WriteInteger(SettingName(loaded, "LEFT"), outer.x());
+    store_->WriteInteger(SettingName(loaded, "TOP"), outer.y());
+    store_->WriteInteger(SettingName(loaded, "WIDTH"), outer.width());
+    store_->WriteInteger(SettingName(loaded, "HEIGHT"), outer.height());
+  }
   // The tree lives only while its window is shown.
   model_->Clear();
   expand_->setText(kExpandAll);

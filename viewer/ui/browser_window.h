@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "platform/settings_store.h"
 #include "viewer/ui/browser_tree_model.h"
 
 class QProgressBar;
@@ -33,6 +34,10 @@ class TPTForm : public QWidget {
   // selects the matching Details row).
   std::function<void(const BrowserSelection&)> onSelected;
 
+  // Where the window's outer position and size are kept between showings
+  // (read when it is shown, written when it is hidden); none: not kept.
+  void UseSettings(SettingsStore* store) { store_ = store; }
+
   QTreeView* Tree() const { return tree_; }
   BrowserTreeModel* Model() const { return model_; }
   QPushButton* ExpandButton() const { return expand_; }
@@ -41,6 +46,7 @@ class TPTForm : public QWidget {
  protected:
   enum class Kind { Loaded, NeverCalled };
   TPTForm(Kind kind, QWidget* parent);
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -48,6 +54,7 @@ class TPTForm : public QWidget {
   void Ausgewaehlt(const QModelIndex& current);
 
   Kind kind_;
+  SettingsStore* store_ = nullptr;
   QProgressBar* progress_;
   QTreeView* tree_;
   QPushButton* expand_;

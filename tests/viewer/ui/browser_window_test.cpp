@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -72,6 +73,7 @@ class BrowserWindowTest : public QObject {
   void NeverCalledTreeRefusesSelection();
   void SelectingANodeNamesItsRow();
   void HidingEmptiesTheTree();
+  void PlaceKeptInTheSettings();
   void ProgressSteps_data();
   void ProgressSteps();
 };
@@ -193,6 +195,40 @@ void BrowserWindowTest::HidingEmptiesTheTree() {
   QCOMPARE(form.ExpandButton()->text(), QStringLiteral("Expand all"));
   w.Show();
   QCOMPARE(Dump(*form.Model()), QStringLiteral("Calc\nMain\nMevlor\nUtil\n"));
+}
+
+void BrowserWindowTest::PlaceKeptInTheSettings() {
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("settings.ini").toStdString());
+  store.WriteInteger("BROWLEFT", 40);
+  store.WriteInteger("BROWTOP", 30);
+  store.WriteInteger("BROWWIDTH", 300);
+  store.WriteInteger("BROWHEIGHT", 400);
+  DemoWindow<TPTForm> browser;
+  DemoWindow<TPTFormN> neverCalled;
+  browser.form.UseSettings(&store);
+  neverCalled.form.UseSettings(&store);
+  browser.Show();
+  QCOMPARE(browser.form.frameGeometry(), QRect(40, 30, 300, 400));
+  browser.form.move(70, 80);
+  browser.form.resize(250, 350);
+  browser.form.hide();
+  const QRect outer = browser.form.frameGeometry();
+  QCOMPARE(store.ReadInteger("BROWLEFT", 0), outer.x());
+  QCOMPARE(store.ReadInteger("BROWTOP", 0), outer.y());
+  QCOMPARE(store.ReadInteger("BROWWIDTH", 0), outer.width());
+  QCOMPARE(store.ReadInteger("BROWHEIGHT", 0), outer.height());
+  // The never-called browser has places of its own; without them it stays.
+  neverCalled.form.move(5, 6);
+  const QSize client = neverCalled.form.size();
+  neverCalled.Show();
+  QCOMPARE(neverCalled.form.frameGeometry().topLeft(), QPoint(5, 6));
+  QCOMPARE(neverCalled.form.size(), client);
+  const QRect shown = neverCalled.form.frameGeometry();
+  neverCalled.form.hide();
+  QCOMPARE(store.ReadInteger("NEVLEFT", -1), 5);
+  QCOMPARE(store.ReadInteger("NEVHEIGHT", -1), shown.height());
+  QCOMPARE(store.ReadInteger("BROWLEFT", 0), outer.x());
 }
 
 void BrowserWindowTest::ProgressSteps_data() {
