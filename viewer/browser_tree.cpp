@@ -2,21 +2,28 @@
 
 namespace kv {
 
-std::vector<TreeNode> BuildMethodTree(const RunModel& model, int first, int last) {
-  std::vector<TreeNode> roots;
-  std::string lastUnit;   // upper case, as compared
-  std::string lastClass;  // upper case, within the current unit
-  TreeNode* parent = nullptr;
+std::vector<UnitBlock> ListUnitBlocks(const RunModel& model, int first, int last) {
+  std::vector<UnitBlock> blocks;
+  std::string lastUnit;  // upper case, as compared
   for (int i = first; i <= last; ++i) {
-    const TMessDaten& r = model.Record(i);
-    std::string unit = ToUpperAscii(r.Text(ColUnit));
-    if (roots.empty() || unit != lastUnit) {
-      roots.push_back({r.Text(ColUnit), 0, {}});
-      lastUnit = unit;
-      lastClass.clear();
-      parent = &roots.back();
+    const std::string& text = model.Record(i).Text(ColUnit);
+    std::string unit = ToUpperAscii(text);
+    if (blocks.empty() || unit != lastUnit) {
+      blocks.push_back({text, i, i});
+      lastUnit = std::move(unit);
+    } else {
+      blocks.back().last = i;
     }
-    TreeNode& unitNode = roots.back();
+  }
+  return blocks;
+}
+
+TreeNode BuildUnitNode(const RunModel& model, const UnitBlock& block) {
+  TreeNode unitNode{block.unit, 0, {}};
+  std::string lastClass;  // upper case
+  TreeNode* parent = nullptr;
+  for (int i = block.first; i <= block.last; ++i) {
+    const TMessDaten& r = model.Record(i);
     std::string klass = ToUpperAscii(r.Text(ColClass));
     if (klass != lastClass || parent == nullptr) {
       lastClass = klass;
@@ -29,15 +36,23 @@ std::vector<TreeNode> BuildMethodTree(const RunModel& model, int first, int last
     }
     parent->children.push_back({r.Text(ColMethod), i, {}});
   }
+  return unitNode;
+}
+
+std::vector<TreeNode> BuildMethodTree(const RunModel& model, int first, int last) {
+  std::vector<TreeNode> roots;
+  for (const UnitBlock& block : ListUnitBlocks(model, first, last)) {
+    roots.push_back(BuildUnitNode(model, block));
+  }
   return roots;
 }
 
 std::vector<TreeNode> BuildBrowserTree(const RunModel& model) {
-  return BuildMethodTree(model, 1, model.N);
+  return BuildMethodTree(model, BrowserFirst(model), BrowserLast(model));
 }
 
 std::vector<TreeNode> BuildNeverCalledTree(const RunModel& model) {
-  return BuildMethodTree(model, model.N + 1, model.N + model.emptyrows);
+  return BuildMethodTree(model, NeverCalledFirst(model), NeverCalledLast(model));
 }
 
 }  // namespace kv

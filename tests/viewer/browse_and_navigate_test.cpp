@@ -45,6 +45,28 @@ TEST(BrowserTreeTest, UnitsDifferingInCaseShareANode) {
   EXPECT_EQ(Dump(BuildBrowserTree(model)), "Unit1\n  A\n  TX\n    B\n    C\n");
 }
 
+// A unit that comes back after another one (letter case sorts apart) is a
+// node of its own, holding its own records, not those of the first block.
+TEST(BrowserTreeTest, UnitBlocksKeepTheirOwnRecords) {
+  RunModel model;
+  model.records.resize(5);
+  model.N = 4;
+  const char* rows[][3] = {{"ABC", "---", "A"}, {"ABZ", "---", "B"}, {"Abc", "TX", "C"},
+                           {"abc", "TX", "D"}};
+  for (int i = 0; i < 4; ++i) {
+    for (int c = 0; c < 3; ++c) model.Record(i + 1).Text(c + 1) = rows[i][c];
+  }
+  const std::vector<UnitBlock> blocks = ListUnitBlocks(model, 1, 4);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0].unit, "ABC");
+  EXPECT_EQ(blocks[2].unit, "Abc");
+  EXPECT_EQ(blocks[2].first, 3);
+  EXPECT_EQ(blocks[2].last, 4);
+  EXPECT_EQ(Dump({BuildUnitNode(model, blocks[2])}), "Abc\n  TX\n    C\n    D\n");
+  EXPECT_EQ(Dump(BuildBrowserTree(model)), "ABC\n  A\nABZ\n  B\nAbc\n  TX\n    C\n    D\n");
+  EXPECT_TRUE(ListUnitBlocks(model, 5, 4).empty());
+}
+
 TEST(TableSearchTest, SearchFieldsAndTreeSelection) {
   RunModel model;
   RecordingNotifier notifier;

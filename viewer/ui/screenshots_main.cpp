@@ -6,9 +6,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
+#include <QTreeView>
 #include <QTabWidget>
 
+#include "viewer/ui/browser_window.h"
 #include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/critical_path_window.h"
 #include "viewer/ui/open_viewer.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/time_stamp_warning.h"
@@ -84,7 +88,28 @@ int main(int argc, char** argv) {
   cacheHint.show();
   QApplication::processEvents();
   cacheHint.grab().save(out.filePath(QStringLiteral("cache_hint.png")));
-  std::printf("%d pages, 4 reports and 2 hint windows written to %s\n", written,
+  // The two browsers, fully expanded, the first method of the browser selected.
+  kv::ui::TPTForm browser;
+  kv::ui::TPTFormN neverCalled;
+  for (kv::ui::TPTForm* tree : {&browser, static_cast<kv::ui::TPTForm*>(&neverCalled)}) {
+    tree->show();
+    tree->ShowRun(form.Session().model);
+    tree->ExpandButton()->click();
+  }
+  const QModelIndex firstUnit = browser.Model()->index(0, 0);
+  browser.Tree()->setCurrentIndex(browser.Model()->index(0, 0, browser.Model()->index(0, 0, firstUnit)));
+  QApplication::processEvents();
+  browser.grab().save(out.filePath(QStringLiteral("browser.png")));
+  neverCalled.grab().save(out.filePath(QStringLiteral("browser_never_called.png")));
+  // The critical path of the first record that calls a measured method.
+  kv::ui::TCritForm criticalPath;
+  const kv::RunModel& run = form.Session().model;
+  for (int record = 1; record <= run.N && !criticalPath.isVisible(); ++record) {
+    criticalPath.KritischenPfadAnzeigen(run, record, 0, 0);
+  }
+  QApplication::processEvents();
+  criticalPath.grab().save(out.filePath(QStringLiteral("critical_path.png")));
+  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers and the critical path written to %s\n", written,
               qPrintable(out.path()));
   return 0;
 }
