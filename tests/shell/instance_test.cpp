@@ -42,6 +42,8 @@ void InstanceTest::secondStartAndSendReachTheFirst() {
   QProcess first;
   Prepare(first, scratch);
   first.start(KV_KORVANTIS_PATH, {QString::fromStdString(project), "/D28"});
+  // Its state turns to Running only once the start is confirmed.
+  QVERIFY(first.waitForStarted(30000));
   QVERIFY(test::WaitFor([&] { return Answers(socket); }, 30000));
 
   QProcess second;
