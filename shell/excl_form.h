@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/exclusion_editor.h"
-#include "shell/window_texts.h"
+#include "viewer/ui/window_texts.h"
 
 class QCheckBox;
 class QListView;
@@ -32,7 +32,7 @@ class TExclForm : public QDialog {
   void Prepare(const std::string& projectDir, const std::string& searchPath, const std::string& excludedText);
 
   void SprachenEinstellen() { texts_.Retext(); }
-  const WindowTexts& Texts() const { return texts_; }
+  const ui::WindowTexts& Texts() const { return texts_; }
   ExclusionEditor& Editor() { return editor_; }
   QListView* MaxExGrid() const { return maxExGrid_; }
   QListView* ExGrid() const { return exGrid_; }
@@ -48,7 +48,7 @@ class TExclForm : public QDialog {
   void DeclareMessages() const;
   void SelectionChanged();
 
-  WindowTexts texts_{"ExclForm"};
+  ui::WindowTexts texts_{"ExclForm"};
   ExclusionEditor editor_;
   QStringListModel* excludable_;
   QStringListModel* excluded_;

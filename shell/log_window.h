@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "shell/window_texts.h"
+#include "viewer/ui/window_texts.h"
 
 class QListView;
 class QPushButton;
@@ -33,7 +33,7 @@ class TLogForm : public QDialog {
   void RunFinished();
 
   void SprachenEinstellen() { texts_.Retext(); }
-  const WindowTexts& Texts() const { return texts_; }
+  const ui::WindowTexts& Texts() const { return texts_; }
 
   QPushButton* AbortBut() const { return abortBut_; }
   QPushButton* CloseBut() const { return closeBut_; }
@@ -51,7 +51,7 @@ class TLogForm : public QDialog {
   void Abort();
   void Copy();
 
-  WindowTexts texts_{"LogForm"};
+  ui::WindowTexts texts_{"LogForm"};
   LogModel* model_;
   QListView* list_;
   QPushButton* abortBut_;

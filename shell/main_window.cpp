@@ -696,8 +696,8 @@ void TZantrovel::ChangeLanguage(const QString& language) {
   exclForm_->SprachenEinstellen();
 }
 
-std::vector<TextKey> TZantrovel::TextKeys() const {
-  std::vector<TextKey> keys = texts_.Keys();
+std::vector<ui::TextKey> TZantrovel::TextKeys() const {
+  std::vector<ui::TextKey> keys = texts_.Keys();
   for (const auto& k : hints_.Keys()) keys.push_back(k);
   for (const auto& k : logForm_->Texts().Keys()) keys.push_back(k);
   for (const auto& k : warnings_->TextKeys()) keys.push_back(k);

@@ -16,7 +16,7 @@
 #include "project/project_settings.h"
 #include "shell/option_table.h"
 #include "shell/startup_settings.h"
-#include "shell/window_texts.h"
+#include "viewer/ui/window_texts.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -83,7 +83,7 @@ class TZantrovel : public QMainWindow {
   // The language entries of the menu.
   void ChangeLanguage(const QString& language);
   // Every text key of this window and the windows it owns.
-  std::vector<TextKey> TextKeys() const;
+  std::vector<ui::TextKey> TextKeys() const;
   // The open windows the program re-texts on a change of language.
   std::vector<QWidget*> Windows() const;
   WarningWindows& Warnings() { return *warnings_; }
@@ -160,8 +160,8 @@ class TZantrovel : public QMainWindow {
   SettingsStore& store_;
   CommandLine commandLine_;
   CommandLineMode commandLineMode_ = CommandLineMode::None;
-  WindowTexts texts_{"MainForm"};
-  WindowTexts hints_{"MainHints"};
+  ui::WindowTexts texts_{"MainForm"};
+  ui::WindowTexts hints_{"MainHints"};
 
   IdeInstallation ide_;
   VersionList versions_;

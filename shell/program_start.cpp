@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/wine_prefix.h"
 #include "shell/main_window.h"
+#include "shell/run_text_keys.h"
 #include "shell/qt_message_box.h"
 #include "shell/single_instance.h"
 
@@ -33,10 +34,10 @@ constexpr const char* kUsage =
 // Every key of the program, grouped by section, "_" for the blanks that the
 // lookup turns back into blanks.
 void PrintLanguageKeys(const TZantrovel& window) {
-  std::vector<TextKey> keys = window.TextKeys();
-  for (const TextKey& k : RunTextKeys()) keys.push_back(k);
+  std::vector<ui::TextKey> keys = window.TextKeys();
+  for (const ui::TextKey& k : RunTextKeys()) keys.push_back(k);
   std::map<std::string, std::map<std::string, std::string>> sections;
-  for (const TextKey& k : keys) {
+  for (const ui::TextKey& k : keys) {
     std::string value = k.english;
     for (char& c : value)
       if (c == ' ' && (&c == &value.front() || &c == &value.back())) c = '_';

@@ -223,10 +223,10 @@ void WarningWindows::SprachenEinstellen() {
   for (LinesWindow* w : windows_) w->Texts().Retext();
 }
 
-std::vector<TextKey> WarningWindows::TextKeys() const {
-  std::vector<TextKey> keys;
+std::vector<ui::TextKey> WarningWindows::TextKeys() const {
+  std::vector<ui::TextKey> keys;
   for (LinesWindow* w : windows_)
-    for (const TextKey& k : w->Texts().Keys()) keys.push_back(k);
+    for (const ui::TextKey& k : w->Texts().Keys()) keys.push_back(k);
   keys.push_back({"MainForm", "MsgBox14", "Problems with program Tessaval"});
   keys.push_back({"MainForm", "MsgBox15", "Emulation not possible"});
   return keys;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/window_texts.h"
+#include "viewer/ui/window_texts.h"
 
 class QCheckBox;
 
@@ -29,11 +29,11 @@ class LinesWindow : public QDialog {
   LinesWindow(QWidget* parent, const char* section, const char* objectName, const char* titleKey,
               const char* titleEnglish, std::vector<Line> lines, QColor colour);
 
-  WindowTexts& Texts() { return texts_; }
+  ui::WindowTexts& Texts() { return texts_; }
   QLayout* ButtonRow() const { return buttons_; }
 
  private:
-  WindowTexts texts_;
+  ui::WindowTexts texts_;
   QLayout* buttons_;
 };
 
@@ -59,7 +59,7 @@ class WarningWindows {
   bool MeasureSpeedIndex(const std::string& programDir);
 
   void SprachenEinstellen();
-  std::vector<TextKey> TextKeys() const;
+  std::vector<ui::TextKey> TextKeys() const;
   std::vector<QWidget*> All() const;
   LinesWindow* Window(const char* objectName) const;
 

@@ -9,6 +9,7 @@
 #include "common/translate.h"
 #include "shell/excl_form.h"
 #include "shell/log_window.h"
+#include "shell/run_text_keys.h"
 #include "shell_fixture.h"
 #include "shell_tests.h"
 
@@ -17,9 +18,9 @@ using namespace kv::shell;
 
 namespace {
 
-std::vector<TextKey> AllKeys(TZantrovel& window) {
-  std::vector<TextKey> keys = window.TextKeys();
-  for (const TextKey& k : RunTextKeys()) keys.push_back(k);
+std::vector<ui::TextKey> AllKeys(TZantrovel& window) {
+  std::vector<ui::TextKey> keys = window.TextKeys();
+  for (const ui::TextKey& k : RunTextKeys()) keys.push_back(k);
   return keys;
 }
 
@@ -50,7 +51,7 @@ void LanguageTest::everyLanguageFileHasEveryKey() {
   auto window = scratch.Window(scratch.CopyDemo());
   const IniFile file(std::string(KV_LANGUAGE_DIR) + "/" + language.toStdString() + ".LAN");
   QStringList missing;
-  for (const TextKey& k : AllKeys(*window))
+  for (const ui::TextKey& k : AllKeys(*window))
     if (!file.KeyExists(k.section, k.key)) missing << QString::fromStdString("[" + k.section + "] " + k.key);
   missing.removeDuplicates();
   QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
@@ -64,7 +65,7 @@ void LanguageTest::germanLeavesNoEnglishText() {
   const IniFile german(std::string(KV_SHELL_DIR) + "/Deutsch.LAN");
   // English texts that the German file translates differently.
   std::map<QString, std::string> translated;
-  for (const TextKey& k : AllKeys(*window)) {
+  for (const ui::TextKey& k : AllKeys(*window)) {
     const std::string value = german.ReadString(k.section, k.key, k.english);
     if (value != k.english) translated[QString::fromStdString(k.english)] = k.section + "/" + k.key;
   }

@@ -1,4 +1,4 @@
-#include "shell/window_texts.h"
+#include "viewer/ui/window_texts.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -6,10 +6,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "common/run_texts.h"
 #include "common/translate.h"
 
-namespace kv::shell {
+namespace kv::ui {
 
 void WindowTexts::Bind(std::string key, std::string english, std::function<void(const QString&)> apply) {
   bindings_.push_back({std::move(key), std::move(english), std::move(apply)});
@@ -52,11 +51,4 @@ std::vector<TextKey> WindowTexts::Keys() const {
   return keys;
 }
 
-std::vector<TextKey> RunTextKeys() {
-  std::vector<TextKey> keys;
-  for (const LocalisedText& t : run_text::kAll)
-    keys.push_back({std::string(t.section), std::string(t.key), std::string(t.english)});
-  return keys;
-}
-
-}  // namespace kv::shell
+}  // namespace kv::ui

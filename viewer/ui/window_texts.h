@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace kv::shell {
+namespace kv::ui {
 
 struct TextKey {
   std::string section;
@@ -49,7 +49,4 @@ class WindowTexts {
   mutable std::vector<TextKey> asked_;
 };
 
-// Keys of the program that no window binds: the run's texts and messages.
-std::vector<TextKey> RunTextKeys();
-
-}  // namespace kv::shell
+}  // namespace kv::ui
