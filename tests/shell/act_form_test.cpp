@@ -1,11 +1,13 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 #include "shell/act_form.h"
@@ -289,4 +291,62 @@ void ActFormTest::mainWindowHidesWhileTheEditorIsShown() {
   QVERIFY(window->isVisible());
   window->findChild<QRadioButton*>("AutoBut")->click();
   QVERIFY(!events->isEnabled());
+}
+
+void ActFormTest::chosenMethodsSwitchMeasurementOn() {
+  test::Scratch scratch;
+  const std::string project = scratch.CopyDemo();
+  const fs::path dir = fs::path(project).parent_path();
+  auto window = scratch.Window(project);
+  window->show();
+  window->ClickOption(Option::Thread);
+  window->findChild<QRadioButton*>("EventBut")->click();
+  int status = -1;
+  QObject::connect(window.get(), &TZantrovel::RunEnded, [&](int s) { status = s; });
+  window->Instrument();
+  QVERIFY(test::WaitFor([&] { return status >= 0; }));
+  QCOMPARE(status, 0);
+  QVERIFY(ReadFile((dir / "profile.ini").string()).find("AUTOSTART=2") != std::string::npos);
+
+  // Two routines of the demo's main program switch measurement on.
+  TActForm& editor = window->ActForm();
+  QVERIFY(editor.isVisible());
+  Pick(editor, {"Sorting", "RunSorting"});
+  editor.Button("AddBut")->click();
+  Pick(editor, {"TextStats", "RunTextStats"});
+  editor.Button("AddBut")->click();
+  editor.Button("SaveBut")->click();
+  editor.Button("CloseBut")->click();
+  QVERIFY(scratch.boxes.isEmpty());
+  QVERIFY(window->isVisible());
+  const QString list = QString::fromStdString(ReadFile((dir / "proflst.asc").string()));
+  QStringList marked;
+  for (const QString& line : list.split("\r\n"))
+    if (line.startsWith('+')) marked << line.section(';', 0, 0).section(',', 1);
+  QCOMPARE(marked, QStringList({"Sorting-RunSorting", "TextStats-RunTextStats"}));
+
+  if (QProcess::execute("fpc", {"-iV"}) != 0) QSKIP("fpc is not installed");
+  fs::create_directories(dir / "units");
+  const QString qdir = QString::fromStdString(dir.string());
+  const QString build = test::Run("fpc", {"-Mdelphi", "-dPROFILE", "-FUunits", "-Fu.", "Demo.dpr"}, qdir);
+  QVERIFY2(!build.contains("[exit"), qPrintable(build));
+  const QString ran = test::Run(qdir + "/Demo", {}, qdir);
+  QVERIFY2(!ran.contains("[exit"), qPrintable(ran));
+  // Calls (field 6) per unit, class and method; routines never measured are missing or 0.
+  std::map<QString, long long> calls;
+  for (const QString& line : QString::fromStdString(ReadFile((dir / "Demo.txt").string())).split('\n')) {
+    const QStringList f = line.trimmed().split(';');
+    if (f.size() > 6) calls[f[1] + "/" + f[2] + "/" + f[3]] = f[5].toLongLong();
+  }
+  auto measured = [&](const char* name) { return calls.count(name) ? calls.at(name) : 0; };
+  QVERIFY2(calls.size() >= 5, qPrintable(QString::number(calls.size())));
+  // Before the first chosen routine runs nothing is measured.
+  QCOMPARE(measured("Shapes/---/RunShapes"), 0LL);
+  QCOMPARE(measured("Shapes/TCircle/Area"), 0LL);
+  QCOMPARE(measured("Demo/---/Banner"), 0LL);
+  // The chosen routines and all they call are, with their exact counts.
+  QCOMPARE(measured("Sorting/---/RunSorting"), 1LL);
+  QCOMPARE(measured("Sorting/---/QuickSort"), 1LL);
+  QCOMPARE(measured("TextStats/---/RunTextStats"), 1LL);
+  QCOMPARE(measured("TextStats/---/CountWords"), 1LL);
 }

@@ -98,4 +98,5 @@ class ActFormTest : public QObject {
   void addStopsAtThirtyTwoAndManyMarksAllShow();
   void corruptOrReadOnlyListStaysIntact();
   void mainWindowHidesWhileTheEditorIsShown();
+  void chosenMethodsSwitchMeasurementOn();
 };
