@@ -40,18 +40,10 @@ bool ParseEntry(std::string_view line, ProcedureTableEntry& e) {
   const std::size_t semi = rest.find(';');
   if (semi == std::string_view::npos) return false;
   e.tail = rest.substr(semi);
-  const std::string_view name = rest.substr(0, semi);
-  const std::size_t dash = name.find('-');
-  e.unit = dash == std::string_view::npos ? std::string() : std::string(name.substr(0, dash));
-  const std::string_view qualified = dash == std::string_view::npos ? name : name.substr(dash + 1);
-  const std::size_t dot = ClassDotOf(qualified);
-  if (dot == std::string_view::npos) {
-    e.klass = "---";
-    e.method = qualified;
-  } else {
-    e.klass = qualified.substr(0, dot);
-    e.method = qualified.substr(dot + 1);
-  }
+  const ListNameParts parts = SplitListName(rest.substr(0, semi));
+  e.unit = parts.unit;
+  e.klass = parts.klass;
+  e.method = parts.method;
   e.activating = line.starts_with('+');
   e.key = KeyOf(e);
   return true;
