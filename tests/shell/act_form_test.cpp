@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -145,7 +146,8 @@ void ActFormTest::addRemoveAndSaveWriteOnlyTheMarks() {
   // The row chosen for removal carries the marker; rows past the entries choose nothing.
   e.form.ChooseRow(5);
   QVERIFY(!remove->isEnabled());
-  e.form.ChooseRow(0);
+  ui::TStringGridPlus* grid = e.form.Grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
   QCOMPARE(RowTexts(e.form, 0).first(), QString(">>"));
   QVERIFY(remove->isEnabled());
   remove->click();
@@ -195,6 +197,14 @@ void ActFormTest::closingAsksUnlessSaved() {
   QVERIFY(!e.form.isVisible());
   // Never saved: the file is as it was.
   QCOMPARE(ReadFile(e.list), kList);
+
+  // The placement comes from the settings when the window shows.
+  e.scratch.Store().WriteInteger("ACTWIDTH", 700);
+  e.scratch.Store().WriteInteger("ACTHEIGHT", 400);
+  e.scratch.Store().WriteInteger("ACTPANWIDTH", 180);
+  e.form.Open(e.list, nullptr);
+  QCOMPARE(e.form.frameGeometry().size(), QSize(700, 400));
+  QCOMPARE(e.form.findChild<QSplitter*>("Splitter")->sizes().value(0), 180);
 }
 
 void ActFormTest::addStopsAtThirtyTwoAndManyMarksAllShow() {
