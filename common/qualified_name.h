@@ -13,4 +13,15 @@ namespace kv {
 // parameter lists, or npos when the name has no class.
 std::size_t ClassDotOf(std::string_view qualified);
 
+// A procedure-list name "unit-class.method" or "unit-routine" in its parts,
+// as the list's readers in the program split it: the unit before the first
+// "-" (empty without one, the whole name then being the rest), the class
+// "---" when the rest has no class dot.
+struct ListNameParts {
+  std::string_view unit;
+  std::string_view klass;
+  std::string_view method;
+};
+ListNameParts SplitListName(std::string_view name);
+
 }  // namespace kv

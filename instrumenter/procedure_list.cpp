@@ -35,19 +35,10 @@ std::optional<ProcedureListEntry> ParseProcedureListLine(std::string_view line) 
 PreviousEntry PreviousEntryFrom(const ProcedureListEntry& entry) {
   PreviousEntry previous;
   previous.active = entry.active;
-  std::string_view name = entry.name;
-  const std::size_t dash = name.find('-');
-  previous.unit = ToUpperAscii(name.substr(0, dash == std::string_view::npos ? 0 : dash));
-  std::string_view qualified =
-      dash == std::string_view::npos ? name : name.substr(dash + 1);
-  const std::size_t dot = ClassDotOf(qualified);
-  if (dot == std::string_view::npos) {
-    previous.klass = "---";
-    previous.method = ToUpperAscii(qualified);
-  } else {
-    previous.klass = ToUpperAscii(qualified.substr(0, dot));
-    previous.method = ToUpperAscii(qualified.substr(dot + 1));
-  }
+  const ListNameParts parts = SplitListName(entry.name);
+  previous.unit = ToUpperAscii(parts.unit);
+  previous.klass = ToUpperAscii(parts.klass);
+  previous.method = ToUpperAscii(parts.method);
   return previous;
 }
 

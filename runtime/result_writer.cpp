@@ -49,30 +49,10 @@ struct CalleeList {
   CalleeEntry Accumulator{0, 0, 0};
 };
 
-struct NameParts {
-  std::string_view Unit;
-  std::string_view Class;
-  std::string_view Method;
-};
-
-NameParts SplitName(std::string_view name) {
-  NameParts parts;
-  std::string_view rest = name;
-  const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos) {
-    parts.Unit = "No Unit";
-  } else {
-    parts.Unit = name.substr(0, dash);
-    rest = name.substr(dash + 1);
-  }
-  const std::size_t dot = ClassDotOf(rest);
-  if (dot == std::string_view::npos) {
-    parts.Class = "---";
-    parts.Method = rest;
-  } else {
-    parts.Class = rest.substr(0, dot);
-    parts.Method = rest.substr(dot + 1);
-  }
+// The result files name a routine without unit "No Unit".
+ListNameParts SplitName(std::string_view name) {
+  ListNameParts parts = SplitListName(name);
+  if (name.find('-') == std::string_view::npos) parts.unit = "No Unit";
   return parts;
 }
 
@@ -154,10 +134,10 @@ void AppendRoutineLine(std::string& out, std::int32_t run, std::int32_t n, doubl
   }
   if (callerCount == 0) out += '+';
   AppendInt(out, run);
-  const NameParts parts = SplitName(gNames[n]);
-  AppendField(out, parts.Unit);
-  AppendField(out, parts.Class);
-  AppendField(out, parts.Method);
+  const ListNameParts parts = SplitName(gNames[n]);
+  AppendField(out, parts.unit);
+  AppendField(out, parts.klass);
+  AppendField(out, parts.method);
 
   const bool waiting = n == kWaitingRoutine;
   // A routine whose every exit was ignored has no minimum or maximum.
@@ -266,8 +246,8 @@ void WriteRun(bool final) {
     std::string nev;
     for (std::int32_t n = 0; n <= gHighestRoutine; ++n) {
       if (gNames[n].empty() || gRoutines[n].Called != 0) continue;
-      const NameParts parts = SplitName(gNames[n]);
-      nev.append(parts.Unit).append(";").append(parts.Class).append(";").append(parts.Method);
+      const ListNameParts parts = SplitName(gNames[n]);
+      nev.append(parts.unit).append(";").append(parts.klass).append(";").append(parts.method);
       nev += "\r\n";
     }
     // The run itself is still written: .nev is only the list of routines never called.

@@ -30,6 +30,7 @@
 #include "common/run_texts.h"
 #include "common/translate.h"
 #include "platform/settings_store.h"
+#include "shell/act_form.h"
 #include "shell/excl_form.h"
 #include "shell/log_window.h"
 #include "shell/true_label.h"
@@ -76,6 +77,10 @@ TZantrovel::TZantrovel(ShellEnvironment environment, SettingsStore& store, const
   logForm_ = std::make_unique<TLogForm>(this);
   warnings_ = std::make_unique<WarningWindows>(this, store_);
   exclForm_ = std::make_unique<TExclForm>(this);
+  // A window of its own: this window hides while it is shown.
+  actForm_ = std::make_unique<TActForm>();
+  actForm_->UseSettings(&store_);
+  actForm_->setAttribute(Qt::WA_QuitOnClose, false);
 
   DeclareTexts();
   BuildMenus();
@@ -365,8 +370,7 @@ QWidget* TZantrovel::BuildProfilingTab() {
   auto* events = new QPushButton(activation);
   events->setObjectName("Events");
   texts_.Text(events, "Events", "Select activating methods only");
-  // The activating-methods editor is a window of its own, not built yet.
-  events->setToolTip("The activating-methods editor is not built yet.");
+  connect(events, &QPushButton::clicked, this, &TZantrovel::OpenActivatingMethods);
   radios->addWidget(events);
   grid->addWidget(activation, row, 0, 1, 2);
 
@@ -694,6 +698,7 @@ void TZantrovel::ChangeLanguage(const QString& language) {
   logForm_->SprachenEinstellen();
   warnings_->SprachenEinstellen();
   exclForm_->SprachenEinstellen();
+  actForm_->SprachenEinstellen();
 }
 
 std::vector<ui::TextKey> TZantrovel::TextKeys() const {
@@ -702,11 +707,12 @@ std::vector<ui::TextKey> TZantrovel::TextKeys() const {
   for (const auto& k : logForm_->Texts().Keys()) keys.push_back(k);
   for (const auto& k : warnings_->TextKeys()) keys.push_back(k);
   for (const auto& k : exclForm_->Texts().Keys()) keys.push_back(k);
+  for (const auto& k : actForm_->Texts().Keys()) keys.push_back(k);
   return keys;
 }
 
 std::vector<QWidget*> TZantrovel::Windows() const {
-  std::vector<QWidget*> windows{const_cast<TZantrovel*>(this), logForm_.get(), exclForm_.get()};
+  std::vector<QWidget*> windows{const_cast<TZantrovel*>(this), logForm_.get(), exclForm_.get(), actForm_.get()};
   for (QWidget* w : warnings_->All()) windows.push_back(w);
   return windows;
 }

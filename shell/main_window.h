@@ -40,6 +40,7 @@ class TViewForm;
 
 namespace kv::shell {
 
+class TActForm;
 class TLogForm;
 class TTrueLabel;
 class TExclForm;
@@ -88,6 +89,7 @@ class TZantrovel : public QMainWindow {
   std::vector<QWidget*> Windows() const;
   WarningWindows& Warnings() { return *warnings_; }
   TExclForm& ExclForm() { return *exclForm_; }
+  TActForm& ActForm() { return *actForm_; }
   QPushButton* Button(const char* name) const;
   // The viewer window of the last "Load and View", or none.
   kv::ui::TViewForm* ViewForm() const { return viewForm_.get(); }
@@ -147,6 +149,10 @@ class TZantrovel : public QMainWindow {
   void VersionChosen(int index);
   int VersionCode() const;
   void OpenExclusions();
+  // "Select activating methods only": the editor on the output directory's
+  // procedure list, this window hidden meanwhile.
+  void OpenActivatingMethods();
+  std::string ProcedureListPath() const;
 
   // Runs.
   void StartRun(RunMode mode);
@@ -210,6 +216,7 @@ class TZantrovel : public QMainWindow {
   std::unique_ptr<TLogForm> logForm_;
   std::unique_ptr<WarningWindows> warnings_;
   std::unique_ptr<TExclForm> exclForm_;
+  std::unique_ptr<TActForm> actForm_;
   QThread* worker_ = nullptr;
 };
 

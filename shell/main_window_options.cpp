@@ -108,9 +108,7 @@ void TZantrovel::ActivationClicked() {
 
 void TZantrovel::RefreshInstrumentButton() {
   Button("PreparePro")->setText(T(eventBut_->isChecked() ? "PreparePro2" : "PreparePro"));
-  // "Events" opens the activating-methods editor, which this program does not
-  // have yet: it stays disabled rather than lead nowhere.
-  Button("Events")->setEnabled(false);
+  Button("Events")->setEnabled(HasProject() && eventBut_->isChecked() && FileExists(ProcedureListPath()));
 }
 
 void TZantrovel::LoadProjectOptions() {

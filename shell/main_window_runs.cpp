@@ -25,6 +25,7 @@
 #include "platform/settings_store.h"
 #include "project/installed_ide_context.h"
 #include "project/project_file_reading.h"
+#include "shell/act_form.h"
 #include "shell/log_window.h"
 #include "shell/main_window.h"
 #include "shell/warning_windows.h"
@@ -156,6 +157,24 @@ void TZantrovel::RunDone(RunMode mode, const ProjectRunOutcome& outcome) {
     return;
   }
   if (mode == RunMode::Profiling && log.ErrorCount() == 0 && outcome.success) warnings_->ShowStartHint();
+  // The new list carries the marks over from the old one; the user checks or
+  // changes them now. A start by the IDE add-in leaves the choice for later.
+  if (mode == RunMode::Profiling && outcome.success && eventBut_->isChecked() &&
+      commandLineMode_ == CommandLineMode::None) {
+    OpenActivatingMethods();
+  }
+}
+
+std::string TZantrovel::ProcedureListPath() const {
+  return read_.settings.outputDir.empty() ? std::string() : read_.settings.outputDir + "/proflst.asc";
+}
+
+void TZantrovel::OpenActivatingMethods() {
+  if (Running()) return;
+  const std::string list = ProcedureListPath();
+  std::error_code ec;
+  if (list.empty() || !fs::is_regular_file(list, ec)) return;
+  actForm_->Open(list, this);
 }
 
 void TZantrovel::HandleMessage(int message) {

@@ -19,6 +19,7 @@
 using namespace kv;
 using namespace kv::shell;
 using test::ReadFile;
+using test::Run;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,16 +41,6 @@ int RunAndWait(TZantrovel& window, void (TZantrovel::*command)()) {
   test::WaitFor([&] { return status >= 0; });
   QObject::disconnect(connection);
   return status;
-}
-
-// The program's standard output (with its errors when `merged`).
-QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged = true) {
-  QProcess p;
-  p.setWorkingDirectory(dir);
-  p.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
-  p.start(program, args);
-  p.waitForFinished(300000);
-  return QString::fromLocal8Bit(p.readAll()) + (p.exitCode() == 0 ? "" : "\n[exit " + QString::number(p.exitCode()) + "]");
 }
 
 }  // namespace

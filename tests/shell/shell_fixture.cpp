@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,15 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     QThread::msleep(5);
   }
   return done();
+}
+
+QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged) {
+  QProcess p;
+  p.setWorkingDirectory(dir);
+  p.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
+  p.start(program, args);
+  p.waitForFinished(300000);
+  return QString::fromLocal8Bit(p.readAll()) + (p.exitCode() == 0 ? "" : "\n[exit " + QString::number(p.exitCode()) + "]");
 }
 
 }  // namespace kv::shell::test

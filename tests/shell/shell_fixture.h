@@ -46,4 +46,8 @@ bool SameSource(const std::string& name, const std::string& after, const std::st
 // Runs the event loop until `done` or `ms` pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int ms = 120000);
 
+// The program's standard output (with its errors when `merged`), and
+// "[exit n]" after it when it failed.
+QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged = true);
+
 }  // namespace kv::shell::test

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
       {"RoadTest", [] { return new RoadTest; }},
       {"InstanceTest", [] { return new InstanceTest; }},
       {"SpeedIndexTest", [] { return new SpeedIndexTest; }},
+      {"ActFormTest", [] { return new ActFormTest; }},
   };
   int failed = 0;
   for (const auto& [name, make] : classes) {

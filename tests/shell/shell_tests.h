@@ -88,3 +88,15 @@ class InstanceTest : public QObject {
   void headingWarningEndsWithExitCodeOne();
   void staleSocketDoesNotBlock();
 };
+
+class ActFormTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void treeFillsUnitsOnExpanding();
+  void addRemoveAndSaveWriteOnlyTheMarks();
+  void closingAsksUnlessSaved();
+  void addStopsAtThirtyTwoAndManyMarksAllShow();
+  void corruptOrReadOnlyListStaysIntact();
+  void mainWindowHidesWhileTheEditorIsShown();
+  void chosenMethodsSwitchMeasurementOn();
+};

@@ -6,18 +6,21 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/translate.h"
 #include "platform/settings_store.h"
+#include "shell/act_form.h"
 #include "shell/excl_form.h"
 #include "shell/log_model.h"
 #include "shell/log_window.h"
 #include "shell/main_window.h"
 #include "shell/qt_message_box.h"
 #include "shell/warning_windows.h"
+#include "viewer/ui/browser_tree_model.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
@@ -47,6 +50,39 @@ void WaitFor(const std::function<bool()>& done, int ms = 60000) {
   poll.start(20);
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// The child of `parent` showing `text`, or an invalid index.
+QModelIndex Child(const QAbstractItemModel& model, const QModelIndex& parent, const QString& text) {
+  for (int r = 0; r < model.rowCount(parent); ++r)
+    if (model.index(r, 0, parent).data().toString() == text) return model.index(r, 0, parent);
+  return {};
+}
+
+// The activating-methods editor on the run's procedure list: a unit open and
+// a few methods chosen, as a user leaves it before saving.
+void ShootActForm(TZantrovel& window, const QString& lang) {
+  TActForm& act = window.ActForm();
+  act.Open(window.Project().settings.outputDir + "/proflst.asc", nullptr);
+  const auto& model = *act.TreeModel();
+  auto choose = [&](const QStringList& path) {
+    QModelIndex at;
+    for (const QString& text : path) {
+      at = Child(model, at, text);
+      act.Tree()->expand(at);
+    }
+    act.Tree()->setCurrentIndex(at);
+    act.Add();
+  };
+  choose({"Shapes", "TCircle", "Area"});
+  choose({"TextStats", "RunTextStats"});
+  act.Tree()->collapse(Child(model, {}, "Shapes"));
+  act.Tree()->collapse(Child(model, {}, "TextStats"));
+  choose({"Sorting", "RunSorting"});
+  choose({"Sorting", "QuickSort"});
+  act.ChooseRow(1);
+  Save(&act, "actform_" + lang);
+  act.hide();
 }
 
 void Shoot(const char* language, const std::string& project, SettingsStore& store) {
@@ -80,6 +116,7 @@ void Shoot(const char* language, const std::string& project, SettingsStore& stor
   WaitFor([&] { return ended; });
   Save(&window.LogForm(), "log_after_" + lang);
   Save(&window, "main_after_instrument_" + lang);
+  ShootActForm(window, lang);
   for (QWidget* w : window.Warnings().All()) {
     w->show();
     Save(w, w->objectName().toLower() + "_" + lang);

@@ -21,14 +21,22 @@ int ClassOf(quintptr id) { return int(id & kLowMask) - 1; }
 BrowserTreeModel::BrowserTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void BrowserTreeModel::Rebuild(const RunModel& run, int first, int last) {
-  beginResetModel();
-  run_ = &run;
-  units_.clear();
   std::vector<UnitBlock> blocks = ListUnitBlocks(run, first, last);
-  const int total = int(blocks.size());
+  std::vector<std::string> units;
+  units.reserve(blocks.size());
+  for (const UnitBlock& block : blocks) units.push_back(block.unit);
+  Rebuild(units, [&run, blocks = std::move(blocks)](int row) { return BuildUnitNode(run, blocks.at(row)); });
+}
+
+void BrowserTreeModel::Rebuild(const std::vector<std::string>& units,
+                               std::function<TreeNode(int unitRow)> build) {
+  beginResetModel();
+  build_ = std::move(build);
+  units_.clear();
+  const int total = int(units.size());
   for (int i = 0; i < total; ++i) {
-    units_.push_back({std::move(blocks[i]), false, {}});
-    units_.back().node.text = units_.back().block.unit;
+    units_.push_back({false, {}});
+    units_.back().node.text = units[i];
     if (progress) progress(i + 1, total);
   }
   endResetModel();
@@ -37,17 +45,28 @@ void BrowserTreeModel::Rebuild(const RunModel& run, int first, int last) {
 void BrowserTreeModel::Clear() {
   beginResetModel();
   units_.clear();
-  run_ = nullptr;
+  build_ = nullptr;
   endResetModel();
 }
+
+namespace {
+
+int MethodCount(const TreeNode& node) {
+  if (node.children.empty()) return 1;
+  int count = 0;
+  for (const TreeNode& child : node.children) count += MethodCount(child);
+  return count;
+}
+
+}  // namespace
 
 void BrowserTreeModel::Fill(const QModelIndex& unitIndex) {
   if (!unitIndex.isValid() || unitIndex.internalId() != 0) return;
   const int unitRow = unitIndex.row();
   Unit& unit = units_.at(unitRow);
   if (unit.filled) return;
-  TreeNode filled = BuildUnitNode(*run_, unit.block);
-  const int items = unit.block.last - unit.block.first + 1;
+  TreeNode filled = build_(unitRow);
+  const int items = MethodCount(filled);
   if (!filled.children.empty()) {
     beginInsertRows(unitIndex, 0, int(filled.children.size()) - 1);
     unit.node.children = std::move(filled.children);

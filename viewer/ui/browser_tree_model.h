@@ -1,8 +1,9 @@
 #pragma once
-// The browser trees as a Qt model: the unit nodes are made at once, the classes
-// and methods of a unit only when the unit is expanded (Fill), and they are
-// dropped again when it is collapsed (Release). An unfilled unit reports
-// children so that the view offers to expand it.
+// A unit / class / method tree as a Qt model: the unit nodes are made at once,
+// the classes and methods of a unit only when the unit is expanded (Fill), and
+// they are dropped again when it is collapsed (Release). An unfilled unit
+// reports children so that the view offers to expand it. The browsers fill it
+// from a run; the activating-methods editor from the procedure list.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class BrowserTreeModel : public QAbstractItemModel {
   // The unit nodes of records first..last of `run` (which must outlive the
   // model's use of it, or be followed by Clear).
   void Rebuild(const RunModel& run, int first, int last);
+  // Unit nodes with these texts; `build(row)` makes the node of unit `row`
+  // with its classes and methods when it is filled.
+  void Rebuild(const std::vector<std::string>& units, std::function<TreeNode(int unitRow)> build);
   void Clear();
   // Adds the classes and methods of a unit node (nothing for other nodes).
   void Fill(const QModelIndex& unit);
@@ -53,11 +57,10 @@ class BrowserTreeModel : public QAbstractItemModel {
 
  private:
   struct Unit {
-    UnitBlock block;
     bool filled = false;
     TreeNode node;  // children only while filled
   };
-  const RunModel* run_ = nullptr;
+  std::function<TreeNode(int unitRow)> build_;
   std::vector<Unit> units_;
 };
 
