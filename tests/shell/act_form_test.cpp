@@ -335,7 +335,7 @@ void ActFormTest::chosenMethodsSwitchMeasurementOn() {
     if (line.startsWith('+')) marked << line.section(';', 0, 0).section(',', 1);
   QCOMPARE(marked, QStringList({"Sorting-RunSorting", "TextStats-RunTextStats"}));
 
-  if (QProcess::execute("fpc", {"-iV"}) != 0) QSKIP("fpc is not installed");
+  KV_REQUIRE_FPC();
   fs::create_directories(dir / "units");
   const QString qdir = QString::fromStdString(dir.string());
   const QString build = test::Run("fpc", {"-Mdelphi", "-dPROFILE", "-FUunits", "-Fu.", "Demo.dpr"}, qdir);

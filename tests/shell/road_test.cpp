@@ -73,7 +73,7 @@ void RoadTest::wholeRoadThroughTheWindow() {
   QVERIFY2(lines == cliLines, qPrintable(lines.join("\n") + "\n----\n" + cliLines.join("\n")));
 
   // Build and run the profiled program; its results make "Load and View" possible.
-  if (QProcess::execute("fpc", {"-iV"}) != 0) QSKIP("fpc is not installed");
+  KV_REQUIRE_FPC();
   fs::create_directories(dir / "units");
   const QString qdir = QString::fromStdString(dir.string());
   const QString build = Run("fpc", {"-Mdelphi", "-dPROFILE", "-FUunits", "-Fu.", "Demo.dpr"}, qdir);

@@ -2,7 +2,9 @@
 // A scratch world for one test: its own settings directory, runtime
 // directory, an empty Wine prefix and a copy of the demo project; message
 // boxes answered and recorded instead of shown.
+#include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -51,3 +53,13 @@ bool WaitFor(const std::function<bool()>& done, int ms = 120000);
 QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged = true);
 
 }  // namespace kv::shell::test
+
+// The roads through fpc fail without it, unless KORVANTIS_ALLOW_NO_FPC=1 lets
+// them be skipped (as the other end-to-end tests do).
+#define KV_REQUIRE_FPC()                                                         \
+  do {                                                                           \
+    if (QProcess::execute("fpc", {"-iV"}) != 0) {                                \
+      if (qgetenv("KORVANTIS_ALLOW_NO_FPC") == "1") QSKIP("fpc is not installed"); \
+      QFAIL("fpc is not installed");                                             \
+    }                                                                            \
+  } while (false)
