@@ -1,19 +1,17 @@
 // Source navigation: the .tx3 lookup, the request to a stand-in for the
 // development environment's add-in, and the editor fallback.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "tests/viewer/stand_in_ide.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/ide_navigation.h"
 #include "viewer/source_editor.h"
@@ -24,6 +22,7 @@ namespace kv {
 namespace {
 
 using testing::DataFile;
+using testing::StandInIde;
 using testing::TempDirTest;
 
 // An environment variable set (or removed) for one test.
@@ -48,54 +47,6 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> saved_;
-};
-
-// Stands in for the add-in: listens on `path`, takes one request line, and
-// answers what `answer` returns for it (nothing: it keeps the connection
-// open without a word until the test ends).
-class StandInIde {
- public:
-  StandInIde(const std::string& path, std::function<std::optional<std::string>(const std::string&)> answer)
-      : answer_(std::move(answer)) {
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(listener_, 1), 0);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~StandInIde() {
-    ::shutdown(listener_, SHUT_RDWR);
-    if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
-    thread_.join();
-    if (connection_ >= 0) ::close(connection_);
-    ::close(listener_);
-  }
-  std::string request;  // the raw bytes received, line end included
-
- private:
-  void Serve() {
-    connection_ = ::accept(listener_, nullptr, nullptr);
-    if (connection_ < 0) return;
-    char c;
-    while (::read(connection_, &c, 1) == 1) {
-      request += c;
-      if (c == '\n') break;
-    }
-    const std::optional<std::string> reply = answer_(request);
-    if (!reply) {
-      while (::read(connection_, &c, 1) > 0) {
-      }
-      return;
-    }
-    [[maybe_unused]] ssize_t n = ::write(connection_, reply->data(), reply->size());
-  }
-
-  std::function<std::optional<std::string>(const std::string&)> answer_;
-  int listener_ = -1;
-  int connection_ = -1;
-  std::thread thread_;
 };
 
 // A private runtime directory (and TMP unset) for every test.
@@ -237,7 +188,7 @@ TEST_F(NavigationTest, FileExchangeForNewerVersions) {
     return "0\n";
   });
   const IdeRequestResult result = RequestIdeNavigation(28, "C:\\Src\\Calc.pas;20", 3000);
-  EXPECT_EQ(ide.request, "KEYDOWN 43 43\n");
+  EXPECT_EQ(ide.Request(), "KEYDOWN 43 43\n");
   EXPECT_EQ(goToSeen, "C:\\Src\\Calc.pas;20\r\n");
   EXPECT_EQ(result.status, IdeRequestStatus::answered) << result.message;
   EXPECT_EQ(result.windowId, 123456789012);
@@ -255,7 +206,7 @@ TEST_F(NavigationTest, MessageExchangeForOlderVersions) {
   StandInIde ide(runtimeDir_ + "/ZantrovelInterFace7",
                  [](const std::string&) { return std::string("4242\r\n"); });
   const IdeRequestResult result = RequestIdeNavigation(7, "calc.pas;20", 3000);
-  EXPECT_EQ(ide.request, "COPYDATA calc.pas;20\n");
+  EXPECT_EQ(ide.Request(), "COPYDATA calc.pas;20\n");
   EXPECT_EQ(result.status, IdeRequestStatus::answered) << result.message;
   EXPECT_EQ(result.windowId, 4242);
   EXPECT_FALSE(std::filesystem::exists(runtimeDir_ + "/ZantrovelDotNet.GoTo"));

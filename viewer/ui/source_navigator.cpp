@@ -1,0 +1,39 @@
+#include "viewer/ui/source_navigator.h"
+
+#include <memory>
+
+#include <QThread>
+
+#include "platform/settings_store.h"
+#include "viewer/ide_navigation.h"
+#include "viewer/source_editor.h"
+#include "viewer/source_location.h"
+#include "viewer/source_navigation.h"
+
+namespace kv::ui {
+
+SourceNavigator::SourceNavigator(QObject* parent) : QObject(parent) {}
+
+void SourceNavigator::Navigate(const RunModel& model, const std::string& unit, const std::string& klass,
+                               const std::string& method, const SettingsStore* store) {
+  const SourceLookup found = LookUpSource(model, unit, klass, method);
+  if (found.status == SourceLookupStatus::waitMethod) return;
+  if (found.status != SourceLookupStatus::found) {
+    emit Finished(false, QString::fromStdString(found.message));
+    return;
+  }
+  const int n = IdeWindowNumber(store != nullptr ? store->Read(setting::kVersion) : 0);
+  const std::string editor = ConfiguredEditor(store != nullptr ? store->Read(setting::kEditor) : "");
+  auto outcome = std::make_shared<NavigationOutcome>();
+  // The thread owns only copies, so it may outlive this object; it deletes
+  // itself when done.
+  QThread* worker = QThread::create([outcome, text = found.navigationText, n, editor, timeout = timeoutMs] {
+    *outcome = OpenSourceLocation(text, n, editor, timeout);
+  });
+  connect(worker, &QThread::finished, this,
+          [this, outcome] { emit Finished(outcome->ok, QString::fromStdString(outcome->message)); });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start();
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The viewer's way to a method's source line: the .tx3 lookup on the calling
+// thread, then the request to the IDE add-in (or the editor) on a thread of
+// its own, so the window never waits for an add-in that hangs. The outcome
+// comes back through Finished on the window's thread.
+#include <string>
+
+#include <QObject>
+#include <QString>
+
+#include "viewer/run_model.h"
+
+namespace kv {
+class SettingsStore;
+}
+
+namespace kv::ui {
+
+class SourceNavigator : public QObject {
+  Q_OBJECT
+ public:
+  explicit SourceNavigator(QObject* parent = nullptr);
+
+  // Opens the source of the first loaded method with these texts. The IDE
+  // version and the editor command come from `store` (none: no add-in
+  // version, the KORVANTIS_EDITOR variable only). The wait pseudo-method does
+  // nothing; every other case ends in Finished.
+  void Navigate(const RunModel& model, const std::string& unit, const std::string& klass,
+                const std::string& method, const SettingsStore* store);
+
+  // How long the add-in may take to answer.
+  int timeoutMs = 5000;
+
+ signals:
+  void Finished(bool ok, const QString& message);
+};
+
+}  // namespace kv::ui
