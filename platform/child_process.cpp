@@ -22,6 +22,16 @@ std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
   return result;
 }
 
+// In a forked child before exec: default dispositions for the program,
+// whatever we chose for ourselves.
+void RestoreDefaultSignals() {
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -106,11 +116,7 @@ int StartDetached(const std::vector<std::string>& argv) {
     const pid_t program = ::fork();
     if (program > 0) ::_exit(0);
     if (program == 0) {
-      ::signal(SIGINT, SIG_DFL);
-      ::signal(SIGTERM, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      RestoreDefaultSignals();
       const int devNull = ::open("/dev/null", O_RDONLY);
       if (devNull >= 0) ::dup2(devNull, 0);
       ::execvp(args[0], args.data());
@@ -137,12 +143,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    // Default dispositions for the program, whatever we chose for ourselves.
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    RestoreDefaultSignals();
     if (outputFd >= 0 && (::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0)) ::_exit(127);
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(127);
     ::execvp(args[0], args.data());

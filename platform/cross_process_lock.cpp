@@ -2,26 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/monotonic_clock.h"
 #include "platform/runtime_directory.h"
 
 namespace kv {
-namespace {
-
-std::int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 std::string CrossProcessLockPath() {
   const std::string dir = UserRuntimeDirectory();

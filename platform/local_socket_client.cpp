@@ -4,21 +4,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/monotonic_clock.h"
+
 namespace kv {
 namespace {
-
-std::int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // Waits until `fd` is ready for `events` or the deadline passes: 0 or errno.
 int WaitReady(int fd, short events, std::int64_t deadline) {
