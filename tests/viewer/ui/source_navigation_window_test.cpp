@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,12 +47,13 @@ class SourceNavigationWindowTest : public QObject {
 
   std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
 
-  // Right click on the Details row of `method`.
-  void RightClick(const QString& method) {
-    TStringGridPlus* grid = form_->Grid(kDetailsPage);
+  // A right (or other) click on the row of `method` on `page`.
+  void RightClick(const QString& method, int page = kDetailsPage, Qt::MouseButton button = Qt::RightButton) {
+    form_->Pages()->setCurrentIndex(page);
+    TStringGridPlus* grid = form_->Grid(page);
     for (int row = 0; row < grid->Model()->rowCount(); ++row) {
       if (QString::fromStdString(grid->Model()->CellText(row, ColMethod)) != method) continue;
-      QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+      QTest::mouseClick(grid->viewport(), button, {},
                         grid->visualRect(grid->Model()->index(row, ColMethod)).center());
       return;
     }
@@ -107,6 +109,12 @@ class SourceNavigationWindowTest : public QObject {
     QVERIFY2(Status().contains("KORVANTIS_EDITOR"), qPrintable(Status()));
     QTRY_COMPARE(ReadFile(record_), "20\n" + source_ + "\n");
     QVERIFY(messages_.isEmpty());
+
+    // The same from a ranking page, with the middle button.
+    std::filesystem::remove(record_);
+    form_->StatusPanel()->clear();
+    RightClick("Add", kMaxRTFullPage, Qt::MiddleButton);
+    QTRY_COMPARE(ReadFile(record_), "20\n" + source_ + "\n");
   }
 
   void TheAddInGetsTheDocumentedRequest() {
