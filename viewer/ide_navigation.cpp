@@ -65,7 +65,9 @@ IdeRequestResult RequestIdeNavigation(int n, const std::string& navigationText, 
   std::string goTo, gone;
   if (fileExchange) {
     const std::string dir = ExchangeDirectory();
-    if (dir.empty()) return Result(IdeRequestStatus::failed, "There is no private directory for the exchange files");
+    if (dir.empty()) {
+      return Result(IdeRequestStatus::failed, "There is no private directory for the exchange files");
+    }
     goTo = dir + "/" + kGoToFileName;
     gone = dir + "/" + kGoneFileName;
     // Only an add-in that answers writes the request file: without one there
@@ -81,8 +83,9 @@ IdeRequestResult RequestIdeNavigation(int n, const std::string& navigationText, 
       return Result(IdeRequestStatus::failed, "Could not write " + goTo + ": " + std::strerror(err));
     }
   }
-  const LineReply reply =
-      ExchangeLine(socketPath, fileExchange ? std::string(kKeyRequest) : kTextRequest + navigationText, timeoutMs);
+  const std::string request = fileExchange ? std::string(kKeyRequest) : kTextRequest + navigationText;
+  const LineReply reply = ExchangeLine(socketPath, request, timeoutMs);
+  const std::string ide = "The development environment (" + window + ")";
   switch (reply.error) {
     case 0:
       break;
@@ -90,22 +93,21 @@ IdeRequestResult RequestIdeNavigation(int n, const std::string& navigationText, 
     case ECONNREFUSED:
       return Result(IdeRequestStatus::notListening, "No development environment listens on " + window);
     case ETIMEDOUT:
-      return Result(IdeRequestStatus::noAnswer, "The development environment (" + window + ") did not answer within " +
-                                                    std::to_string((timeoutMs + 999) / 1000) + " s");
+      return Result(IdeRequestStatus::noAnswer,
+                    ide + " did not answer within " + std::to_string((timeoutMs + 999) / 1000) + " s");
     default:
       return Result(IdeRequestStatus::failed,
                     "The request to " + window + " failed: " + std::strerror(reply.error));
   }
   const std::optional<int64_t> result = ParseInt64(TrimBlanks(reply.line));
   if (!result) {
-    return Result(IdeRequestStatus::failed, "The development environment (" + window + ") answered: " + reply.line);
+    return Result(IdeRequestStatus::failed, ide + " answered: " + reply.line);
   }
-  if (!fileExchange) return Result(IdeRequestStatus::answered, "Opened in the development environment", *result);
+  const std::string opened = "Opened in the development environment";
+  if (!fileExchange) return Result(IdeRequestStatus::answered, opened, *result);
   std::string problem;
   const std::int64_t windowId = ReadReplyFile(gone, problem);
-  return Result(IdeRequestStatus::answered,
-                problem.empty() ? "Opened in the development environment" : "Opened in the development environment; " + problem,
-                windowId);
+  return Result(IdeRequestStatus::answered, problem.empty() ? opened : opened + "; " + problem, windowId);
 }
 
 }  // namespace kv

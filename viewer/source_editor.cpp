@@ -42,7 +42,9 @@ std::string Substitute(const std::string& word, const std::string& file, int lin
   return out;
 }
 
-EditorCommand NoCommand(std::string how, std::string problem) { return EditorCommand{{}, std::move(how), std::move(problem)}; }
+EditorCommand NoCommand(std::string how, std::string problem) {
+  return EditorCommand{{}, std::move(how), std::move(problem)};
+}
 
 // The words of a command line; nothing when it is empty or malformed.
 std::optional<std::vector<std::string>> WordsOf(const std::string& value) {

@@ -296,7 +296,8 @@ TEST_F(NavigationTest, EditorChoiceWhenNothingIsConfigured) {
   {
     ScopedEnv editor("EDITOR", "vim -p");
     const EditorCommand command = ChooseEditorCommand("", "/src/a.pas", 12);
-    EXPECT_EQ(command.argv, (std::vector<std::string>{"my-term", "--class", "x", "-e", "vim", "-p", "+12", "/src/a.pas"}));
+    const std::vector<std::string> expected{"my-term", "--class", "x", "-e", "vim", "-p", "+12", "/src/a.pas"};
+    EXPECT_EQ(command.argv, expected);
     EXPECT_EQ(ChooseEditorCommand("lazarus \"%f", "/src/a.pas", 12).problem,
               "KORVANTIS_EDITOR is not a usable command line");
   }

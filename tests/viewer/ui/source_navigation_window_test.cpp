@@ -31,7 +31,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ class SourceNavigationWindowTest : public QObject {
     qunsetenv("KORVANTIS_EDITOR");
     // The demo run, its sources where .tx3 says they are.
     for (const char* ext : {"txt", "tx2", "nev"}) {
-      std::filesystem::copy_file(std::string(KV_TEST_DATA_DIR) + "/demo/prog." + ext, Path(std::string("prog.") + ext));
+      const std::string name = std::string("prog.") + ext;
+      std::filesystem::copy_file(std::string(KV_TEST_DATA_DIR) + "/demo/" + name, Path(name));
     }
     source_ = Path("calc.pas");
     WriteFile(source_, "unit Calc;\n");
