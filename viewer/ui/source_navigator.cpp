@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-#include "platform/settings_store.h"
 #include "viewer/ide_navigation.h"
 #include "viewer/source_editor.h"
 #include "viewer/source_location.h"
@@ -15,15 +14,15 @@ namespace kv::ui {
 SourceNavigator::SourceNavigator(QObject* parent) : QObject(parent) {}
 
 void SourceNavigator::Navigate(const RunModel& model, const std::string& unit, const std::string& klass,
-                               const std::string& method, const SettingsStore* store) {
+                               const std::string& method, int storedVersion, const std::string& storedEditor) {
   const SourceLookup found = LookUpSource(model, unit, klass, method);
   if (found.status == SourceLookupStatus::waitMethod) return;
   if (found.status != SourceLookupStatus::found) {
     emit Finished(false, QString::fromStdString(found.message));
     return;
   }
-  const int n = IdeWindowNumber(store != nullptr ? store->Read(setting::kVersion) : 0);
-  const std::string editor = ConfiguredEditor(store != nullptr ? store->Read(setting::kEditor) : "");
+  const int n = IdeWindowNumber(storedVersion);
+  const std::string editor = ConfiguredEditor(storedEditor);
   auto outcome = std::make_shared<NavigationOutcome>();
   // The thread owns only copies, so it may outlive this object; it deletes
   // itself when done.

@@ -10,10 +10,6 @@
 
 #include "viewer/run_model.h"
 
-namespace kv {
-class SettingsStore;
-}
-
 namespace kv::ui {
 
 class SourceNavigator : public QObject {
@@ -21,12 +17,12 @@ class SourceNavigator : public QObject {
  public:
   explicit SourceNavigator(QObject* parent = nullptr);
 
-  // Opens the source of the first loaded method with these texts. The IDE
-  // version and the editor command come from `store` (none: no add-in
-  // version, the KORVANTIS_EDITOR variable only). The wait pseudo-method does
+  // Opens the source of the first loaded method with these texts.
+  // `storedVersion` is the chosen IDE version as stored (version code + 2),
+  // `storedEditor` the KORVANTIS_EDITOR setting. The wait pseudo-method does
   // nothing; every other case ends in Finished.
   void Navigate(const RunModel& model, const std::string& unit, const std::string& klass,
-                const std::string& method, const SettingsStore* store);
+                const std::string& method, int storedVersion, const std::string& storedEditor);
 
   // How long the add-in may take to answer.
   int timeoutMs = 5000;

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/settings_store.h"
 #include "viewer/details_table.h"
 #include "viewer/history_file.h"
 #include "viewer/result_loader.h"
@@ -695,7 +696,9 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
 }
 
 void TViewForm::OpenSource(const std::string& unit, const std::string& klass, const std::string& method) {
-  navigator_->Navigate(session_.model, unit, klass, method, store_);
+  const int version = ideVersion ? ideVersion() : store_ ? store_->Read(setting::kVersion) : 0;
+  navigator_->Navigate(session_.model, unit, klass, method, version,
+                       store_ ? store_->Read(setting::kEditor) : std::string());
 }
 
 void TViewForm::ShowRuntimeHistory(int page, int row) {

@@ -86,6 +86,9 @@ class TViewForm : public QWidget {
   // Opens the method's source line (IDE add-in, else an editor); the
   // outcome shows in the status panel, a failure also as a message.
   void OpenSource(const std::string& unit, const std::string& klass, const std::string& method);
+  // The IDE version chosen now (version code + 2); without it the stored
+  // setting counts.
+  std::function<int()> ideVersion;
 
   // Header click on the Details table: sort code 2..15, 17 or 18.
   void SortDetails(int code);

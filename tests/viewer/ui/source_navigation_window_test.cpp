@@ -134,6 +134,17 @@ class SourceNavigationWindowTest : public QObject {
     QCOMPARE(goTo, source_ + ";20\r\n");
     QVERIFY2(Status().contains("77"), qPrintable(Status()));
     QVERIFY(!std::filesystem::exists(record_));
+
+    // The version chosen in the main window now, an older one: the text
+    // travels in the request itself.
+    form_->ideVersion = [] { return 7; };
+    form_->StatusPanel()->clear();
+    StandInIde older(Path("run/ZantrovelInterFace7"), [](const std::string&) { return std::string("55\n"); });
+    QVERIFY(older.Listening());
+    RightClick("Add");
+    QTRY_VERIFY(Status().startsWith("Opened in the development environment"));
+    QCOMPARE(older.Request(), "COPYDATA " + source_ + ";20\n");
+    QVERIFY2(Status().contains("55"), qPrintable(Status()));
   }
 
   void AnAddInThatNeverAnswersDoesNotBlockTheWindow() {
