@@ -17,6 +17,10 @@ void SourceNavigator::Navigate(const RunModel& model, const std::string& unit, c
                                const std::string& method, int storedVersion, const std::string& storedEditor) {
   const SourceLookup found = LookUpSource(model, unit, klass, method);
   if (found.status == SourceLookupStatus::waitMethod) return;
+  if (busy_) {
+    emit Finished(false, QStringLiteral("Still waiting for the development environment to open the last source line"));
+    return;
+  }
   if (found.status != SourceLookupStatus::found) {
     emit Finished(false, QString::fromStdString(found.message));
     return;
@@ -29,9 +33,12 @@ void SourceNavigator::Navigate(const RunModel& model, const std::string& unit, c
   QThread* worker = QThread::create([outcome, text = found.navigationText, n, editor, timeout = timeoutMs] {
     *outcome = OpenSourceLocation(text, n, editor, timeout);
   });
-  connect(worker, &QThread::finished, this,
-          [this, outcome] { emit Finished(outcome->ok, QString::fromStdString(outcome->message)); });
+  connect(worker, &QThread::finished, this, [this, outcome] {
+    busy_ = false;
+    emit Finished(outcome->ok, QString::fromStdString(outcome->message));
+  });
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  busy_ = true;
   worker->start();
 }
 

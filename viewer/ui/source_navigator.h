@@ -20,15 +20,20 @@ class SourceNavigator : public QObject {
   // Opens the source of the first loaded method with these texts.
   // `storedVersion` is the chosen IDE version as stored (version code + 2),
   // `storedEditor` the KORVANTIS_EDITOR setting. The wait pseudo-method does
-  // nothing; every other case ends in Finished.
+  // nothing; every other case ends in Finished. While one request runs, a
+  // second one is refused (the two would share the exchange files).
   void Navigate(const RunModel& model, const std::string& unit, const std::string& klass,
                 const std::string& method, int storedVersion, const std::string& storedEditor);
 
   // How long the add-in may take to answer.
   int timeoutMs = 5000;
+  bool Busy() const { return busy_; }
 
  signals:
   void Finished(bool ok, const QString& message);
+
+ private:
+  bool busy_ = false;
 };
 
 }  // namespace kv::ui

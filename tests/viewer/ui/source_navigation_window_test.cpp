@@ -158,6 +158,10 @@ class SourceNavigationWindowTest : public QObject {
     // The click came back before the add-in's time-out: the request runs aside.
     QVERIFY(clock.elapsed() < 1500);
     QCOMPARE(Status(), before);
+    // A second click meanwhile is refused, and says so.
+    RightClick("Mul");
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].startsWith("Still waiting"), qPrintable(messages_[0]));
     QTRY_VERIFY_WITH_TIMEOUT(Status().contains("did not answer"), 10000);
     QCOMPARE(ide.Request(), std::string("KEYDOWN 43 43\n"));
     // Then the editor opened it, and the window goes on working.
