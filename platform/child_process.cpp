@@ -22,6 +22,16 @@ std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
   return result;
 }
 
+// In a forked child before exec: default dispositions for the program,
+// whatever we chose for ourselves.
+void RestoreDefaultSignals() {
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -85,6 +95,47 @@ bool FindInPath(const std::string& program) {
   return false;
 }
 
+int StartDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return EINVAL;
+  std::vector<char*> args = ArgvOf(argv);
+  // The program's exec failure comes back through this pipe; a successful
+  // exec closes it.
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return errno;
+  // Two forks: the program's parent ends at once, so it never becomes our
+  // zombie. Only async-signal-safe calls after the fork.
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int err = errno;
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return err;
+  }
+  if (pid == 0) {
+    ::setsid();
+    const pid_t program = ::fork();
+    if (program > 0) ::_exit(0);
+    if (program == 0) {
+      RestoreDefaultSignals();
+      const int devNull = ::open("/dev/null", O_RDONLY);
+      if (devNull >= 0) ::dup2(devNull, 0);
+      ::execvp(args[0], args.data());
+    }
+    const int err = errno;
+    [[maybe_unused]] ssize_t written = ::write(pipeFds[1], &err, sizeof err);
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  WaitFor(pid);
+  int err = 0;
+  ssize_t n;
+  do {
+    n = ::read(pipeFds[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  ::close(pipeFds[0]);
+  return n == static_cast<ssize_t>(sizeof err) ? err : 0;
+}
+
 bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& workingDir, int outputFd) {
   if (argv.empty() || pid_ > 0) return false;
   std::vector<char*> args = ArgvOf(argv);
@@ -92,12 +143,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    // Default dispositions for the program, whatever we chose for ourselves.
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    RestoreDefaultSignals();
     if (outputFd >= 0 && (::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0)) ::_exit(127);
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(127);
     ::execvp(args[0], args.data());

@@ -14,6 +14,11 @@ std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv);
 // Whether `program` is an executable file in PATH (or the path given).
 bool FindInPath(const std::string& program);
 
+// Starts `argv` (argv[0] searched in PATH) as a program of its own that
+// outlives us and is never waited for (an editor), stdin from /dev/null.
+// Returns 0, or the errno value of the failed start (ENOENT: no such program).
+int StartDetached(const std::vector<std::string>& argv);
+
 // A started program sharing our terminal.
 class ChildProcess {
  public:

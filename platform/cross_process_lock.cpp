@@ -2,42 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/monotonic_clock.h"
+#include "platform/runtime_directory.h"
+
 namespace kv {
-namespace {
-
-std::int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// A shared temp directory invites link attacks: the fallback directory must
-// be a real directory of ours that nobody else can write.
-bool PrivateDirectory(const std::string& dir) {
-  ::mkdir(dir.c_str(), 0700);
-  struct stat st;
-  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         (st.st_mode & 0077) == 0;
-}
-
-}  // namespace
 
 std::string CrossProcessLockPath() {
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir != nullptr && *runtimeDir != '\0') return std::string(runtimeDir) + "/StopZantrovel.lock";
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zantrovel-" +
-                          std::to_string(::getuid());
-  if (!PrivateDirectory(dir)) return std::string();
-  return dir + "/StopZantrovel.lock";
+  const std::string dir = UserRuntimeDirectory();
+  return dir.empty() ? dir : dir + "/StopZantrovel.lock";
 }
 
 CrossProcessLock::CrossProcessLock(int timeoutMs, LockUse use) {

@@ -30,6 +30,9 @@ inline constexpr TextSetting kViewFont{"VIEWFONT", "Lucida Console"};
 inline constexpr TextSetting kPath{"PATH", "???"};
 inline constexpr TextSetting kProject{"PROJECT", "???"};
 inline constexpr TextSetting kGlobalExclusions{"GLOBALEX", ""};
+// The command that opens a source line without the IDE add-in ("code -g %f:%l");
+// the environment variable of the same name comes first.
+inline constexpr TextSetting kEditor{"KORVANTIS_EDITOR", ""};
 
 // IDE version code + 2.
 inline constexpr NumberSetting kVersion{"VERSION", 3};

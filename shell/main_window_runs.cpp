@@ -247,6 +247,7 @@ void TZantrovel::ViewResults() {
   if (!viewForm_) {
     viewForm_ = std::make_unique<ui::TViewForm>();
     viewForm_->UseSettings(store_);
+    viewForm_->ideVersion = [this] { return VersionCode() + 2; };
     // An open viewer does not keep the program alive; when the program ends
     // the viewer's placement and switches are stored.
     viewForm_->setAttribute(Qt::WA_QuitOnClose, false);

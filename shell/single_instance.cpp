@@ -1,11 +1,9 @@
 #include "shell/single_instance.h"
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include "platform/runtime_directory.h"
 
 namespace kv::shell {
 namespace {
@@ -18,15 +16,10 @@ QByteArray Request(const QString& text) { return text.toUtf8() + '\n'; }
 }  // namespace
 
 QString InstanceSocketPath() {
-  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
-    // A directory of our own: a fixed name in a shared directory could be
-    // taken by another user.
-    dir = QDir::tempPath() + "/korvantis-" + QString::number(::getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  return dir + "/Zantrovel";
+  // Beside the IDE add-in's socket and the result lock, so an add-in finds
+  // both; never in a directory another user could write.
+  const std::string dir = UserRuntimeDirectory();
+  return dir.empty() ? QString() : QString::fromStdString(dir) + "/Zantrovel";
 }
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
@@ -38,6 +31,9 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 SingleInstance::~SingleInstance() { server_->close(); }
 
 bool SingleInstance::Listen() {
+  // No private directory for the socket: the program runs, only without the
+  // single-instance rule.
+  if (path_.isEmpty()) return true;
   // Someone answers: another instance runs. (Listening first would replace
   // its socket: Qt removes an existing one.)
   QLocalSocket probe;

@@ -13,8 +13,8 @@ class QLocalSocket;
 
 namespace kv::shell {
 
-// The socket's path: $XDG_RUNTIME_DIR/Zantrovel, else a directory of the
-// user's own in the temp directory.
+// The socket's path: "Zantrovel" in the user's runtime directory
+// (runtime_directory.h); empty when there is no private one.
 QString InstanceSocketPath();
 
 class SingleInstance : public QObject {

@@ -25,6 +25,22 @@ std::string SiblingFile(const std::string& resultFile, const std::string& newEnd
   return resultFile.substr(0, keep) + newEnding;
 }
 
+// The status text of a file that could not be read to its end.
+std::string ReadFailureText(const std::string& path, const LineFileReader& file) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  switch (file.Error()) {
+    case EINVAL:
+      return " Error, " + name + " is not a regular file";
+    case E2BIG:
+      return " Error in " + name + ", line " + std::to_string(file.LineNumber() + 1) + ": longer than " +
+             std::to_string(kMaxResultLineBytes) + " bytes";
+    case ENOENT:
+      return " Error, file " + name + " is missing";
+    default:
+      return " Error reading " + name + ": " + std::strerror(file.Error());
+  }
+}
+
 std::string LoadErrorPanelText(int code) {
   switch (code) {
     case kLoadEmpty:
@@ -53,33 +69,7 @@ bool HasSeparators(std::string_view line, int wanted) {
   return false;
 }
 
-// The longest line of a result file that is read: a routine line holds three
-// names and at most 118 numbers, a header line a comment; a megabyte is far
-// beyond anything the runtime writes, and bounds the memory a damaged or
-// foreign file can take.
-constexpr std::size_t kMaxResultLineBytes = std::size_t{1} << 20;
-
-// Result files are read only when they are regular files (a FIFO would block
-// the load, a device never ends), line by line, each line bounded.
-constexpr LineLimits kResultFileLimits{true, kMaxResultLineBytes};
-
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// The status text of a file that could not be read to its end.
-std::string ReadFailureText(const std::string& path, const LineFileReader& file) {
-  const std::string name = FileNameOf(path);
-  switch (file.Error()) {
-    case EINVAL:
-      return " Error, " + name + " is not a regular file";
-    case E2BIG:
-      return " Error in " + name + ", line " + std::to_string(file.LineNumber() + 1) + ": longer than " +
-             std::to_string(kMaxResultLineBytes) + " bytes";
-    case ENOENT:
-      return " Error, file " + name + " is missing";
-    default:
-      return " Error reading " + name + ": " + std::strerror(file.Error());
-  }
-}
 
 // The status text of a line whose field `field` (1-based) is not what the
 // format says.

@@ -21,12 +21,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/settings_store.h"
 #include "viewer/details_table.h"
 #include "viewer/history_file.h"
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/report_printer.h"
+#include "viewer/ui/source_navigator.h"
 #include "viewer/ui/time_stamp_warning.h"
 #include "viewer/ui/viewer_settings.h"
 
@@ -209,6 +211,11 @@ TViewForm::TViewForm(QWidget* parent)
             });
     connect(grids_[page], &TStringGridPlus::Scrolled, history_, &QWidget::hide);
   }
+  navigator_ = new SourceNavigator(this);
+  connect(navigator_, &SourceNavigator::Finished, this, [this](bool ok, const QString& message) {
+    status_->setText(message);
+    if (!ok) dialogs_.message(QStringLiteral("Zantrovel"), message);
+  });
   SetViewFont(QStringLiteral("Lucida Console"));
   MinMaxRTOnOff();
   HintsOnOff();
@@ -668,8 +675,12 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
   const RunModel& m = session_.model;
   if (m.N == 0) return;
   if (button != Qt::LeftButton) {
-    // Opening the source line in the development environment is not built yet.
     history_->hide();
+    // Only the tables with a method per row lead to a source line.
+    const ResultTableModel* table = grids_[page]->Model();
+    if (table->columnCount() == kColumnCount && !table->CellText(row, 0).empty()) {
+      OpenSource(table->CellText(row, ColUnit), table->CellText(row, ColClass), table->CellText(row, ColMethod));
+    }
     return;
   }
   if (modifiers == Qt::ControlModifier) {
@@ -682,6 +693,12 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
                                     "generation\nand run application again !"));
   }
   // With call-graph data the call-graph window opens here once it exists.
+}
+
+void TViewForm::OpenSource(const std::string& unit, const std::string& klass, const std::string& method) {
+  const int version = ideVersion ? ideVersion() : store_ ? store_->Read(setting::kVersion) : 0;
+  navigator_->Navigate(session_.model, unit, klass, method, version,
+                       store_ ? store_->Read(setting::kEditor) : std::string());
 }
 
 void TViewForm::ShowRuntimeHistory(int page, int row) {

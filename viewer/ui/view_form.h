@@ -25,6 +25,8 @@ class SettingsStore;
 
 namespace kv::ui {
 
+class SourceNavigator;
+
 // Pages in tab order.
 enum Page : int {
   kDetailsPage,
@@ -81,6 +83,13 @@ class TViewForm : public QWidget {
   int DoNext();
   int RunNr(int run);
 
+  // Opens the method's source line (IDE add-in, else an editor); the
+  // outcome shows in the status panel, a failure also as a message.
+  void OpenSource(const std::string& unit, const std::string& klass, const std::string& method);
+  // The IDE version chosen now (version code + 2); without it the stored
+  // setting counts.
+  std::function<int()> ideVersion;
+
   // Header click on the Details table: sort code 2..15, 17 or 18.
   void SortDetails(int code);
   // Writes the current page's table as CSV; returns ExportGrid's code.
@@ -111,6 +120,7 @@ class TViewForm : public QWidget {
   QLabel* CommentPanel() const { return comment_; }
   QWidget* HistoryLegend(int page, bool slower) const;
   THistForm* HistoryWindow() const { return history_; }
+  SourceNavigator* Navigator() const { return navigator_; }
 
   // Where "Save as History" and "Exp" propose to write (set by OpenViewer).
   QString exportDefault, historyDefault, historyBase;
@@ -147,6 +157,7 @@ class TViewForm : public QWidget {
   QLineEdit* runField_ = nullptr;
   QLabel *status_ = nullptr, *comment_ = nullptr;
   THistForm* history_ = nullptr;
+  SourceNavigator* navigator_ = nullptr;
 
   QWidget* MakeDetailsPage();
   QWidget* MakeRankingPage(int page);
