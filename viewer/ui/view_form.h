@@ -25,6 +25,8 @@ class SettingsStore;
 
 namespace kv::ui {
 
+class TCGForm;
+
 // Pages in tab order.
 enum Page : int {
   kDetailsPage,
@@ -111,6 +113,7 @@ class TViewForm : public QWidget {
   QLabel* CommentPanel() const { return comment_; }
   QWidget* HistoryLegend(int page, bool slower) const;
   THistForm* HistoryWindow() const { return history_; }
+  TCGForm* CallGraph() const { return callGraph_; }
 
   // Where "Save as History" and "Exp" propose to write (set by OpenViewer).
   QString exportDefault, historyDefault, historyBase;
@@ -147,6 +150,7 @@ class TViewForm : public QWidget {
   QLineEdit* runField_ = nullptr;
   QLabel *status_ = nullptr, *comment_ = nullptr;
   THistForm* history_ = nullptr;
+  TCGForm* callGraph_ = nullptr;
 
   QWidget* MakeDetailsPage();
   QWidget* MakeRankingPage(int page);
