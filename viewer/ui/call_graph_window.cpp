@@ -376,17 +376,12 @@ void TCGForm::CallGraphAnzeigen(int record) {
   SetzeCaller(record);
 }
 
-void TCGForm::Zurueck() {
-  const int record = history_.Back();
-  if (record == 0) return;
-  PrepareGraph(record);
-  messungInGrid_ = record;
-  ShowNodes(record);
-  UpdateButtons();
-}
+void TCGForm::Zurueck() { ShowFromHistory(history_.Back()); }
 
-void TCGForm::Vorwaerts() {
-  const int record = history_.Next();
+void TCGForm::Vorwaerts() { ShowFromHistory(history_.Next()); }
+
+void TCGForm::ShowFromHistory(int record) {
+  // The history has moved already; SetzeCaller would add the method again.
   if (record == 0) return;
   PrepareGraph(record);
   messungInGrid_ = record;
@@ -425,7 +420,8 @@ void TCGForm::Oeffnen(int record) {
 }
 
 void TCGForm::OpenSource(int record) {
-  if (!onOpenSource || !run_.IsRecord(record)) return;
+  // Placeholders of methods not loaded or filtered out have no source.
+  if (!onOpenSource || record < 1 || record > run_.N) return;
   const TMessDaten& r = run_.Record(record);
   onOpenSource(r.Text(ColUnit), r.Text(ColClass), r.Text(ColMethod));
 }

@@ -135,6 +135,7 @@ class TCGForm : public QWidget {
   void MakeTexts();
   void Layout();
   void ShowNodes(int record);
+  void ShowFromHistory(int record);
   void FillHalf(Half& half, const CallGraphSide& side);
   void UpdateButtons();
   void UpdateTimeCaptions();
