@@ -54,12 +54,13 @@ QFont GraphFont() {
   return font;
 }
 
-// The calls and time of an edge. The vertical line runs through the label's
-// box, so the label blanks the line behind its text only.
+// A label that lines run through (the calls and time of an edge, the
+// captions beside them): it blanks the line behind its text only.
 class EdgeLabel : public QLabel {
  public:
-  explicit EdgeLabel(QWidget* parent) : QLabel(parent) {
-    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  explicit EdgeLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter)
+      : QLabel(parent) {
+    setAlignment(alignment | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
   }
 
@@ -175,8 +176,10 @@ void TCGForm::MakeHalf(Half& half, bool caller) {
   // Wider than designed, so that "Calls:" and "Time:" fit in every language;
   // the labels beside them centre their texts.
   const int captionTop = caller ? 184 : 304;
-  half.callsCaption = FixedLabel(this, QRect(5, captionTop, 60, kLabelHeight));
-  half.timeCaption = FixedLabel(this, QRect(5, captionTop + 16, 60, kLabelHeight));
+  half.callsCaption = new EdgeLabel(this, Qt::AlignLeft);
+  half.timeCaption = new EdgeLabel(this, Qt::AlignLeft);
+  half.callsCaption->setGeometry(5, captionTop, 60, kLabelHeight);
+  half.timeCaption->setGeometry(5, captionTop + 16, 60, kLabelHeight);
   half.overflow = FixedLabel(this, caller ? QRect(485, 10, 281, kLabelHeight)
                                           : QRect(500, 512, 274, kLabelHeight));
 }
@@ -476,13 +479,11 @@ void TCGForm::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
-void TCGForm::closeEvent(QCloseEvent* event) {
-  if (store_) WriteCallGraphPlacement(*store_, x(), y(), width());
-  QWidget::closeEvent(event);
-}
-
 void TCGForm::hideEvent(QHideEvent* event) {
-  // The critical path is shown only beside the graph.
+  // Closed, or hidden with the viewer or by a load: the place is kept either
+  // way (not when the desktop minimises it), and the critical path, shown
+  // only beside the graph, goes too.
+  if (store_ && !event->spontaneous()) WriteCallGraphPlacement(*store_, x(), y(), width());
   crit_->hide();
   QWidget::hideEvent(event);
 }

@@ -110,7 +110,7 @@ class CallGraphWindowTest : public QObject {
   void ClicksMoveTheGraphOrOpenTheSource();
   void CriticalPathBesideAndFollowing();
   void WideningMovesNodesLabelsAndLines();
-  void PlacementFromTheSettingsAndWrittenOnClose();
+  void PlacementFromTheSettingsAndWrittenWhenItGoes();
   void ViewerRowsOpenTheirMethods();
   void PrintsOneLandscapePage();
   void TextsInEveryLanguageFit();
@@ -439,7 +439,7 @@ void CallGraphWindowTest::WideningMovesNodesLabelsAndLines() {
   QVERIFY(!g.form->BackButton()->isEnabled());
 }
 
-void CallGraphWindowTest::PlacementFromTheSettingsAndWrittenOnClose() {
+void CallGraphWindowTest::PlacementFromTheSettingsAndWrittenWhenItGoes() {
   QTemporaryDir dir;
   SettingsStore store(dir.filePath("settings.ini").toStdString());
   store.WriteInteger("VIEWLEFT", 40);
@@ -461,6 +461,11 @@ void CallGraphWindowTest::PlacementFromTheSettingsAndWrittenOnClose() {
   g.form->Oeffnen(g.Find("Chain", "---", "Step11"));
   QCOMPARE(g.form->pos(), QPoint(70, 80));
   QCOMPARE(g.form->width(), 790);
+  // Hidden with the viewer: kept as well.
+  g.form->move(90, 95);
+  g.form->hide();
+  QCOMPARE(store.ReadInteger("CALLLEFT", 0), 90);
+  QCOMPARE(store.ReadInteger("CALLTOP", 0), 95);
 }
 
 void CallGraphWindowTest::ViewerRowsOpenTheirMethods() {
