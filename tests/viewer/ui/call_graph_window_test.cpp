@@ -393,7 +393,13 @@ void CallGraphWindowTest::CriticalPathBesideAndFollowing() {
   g.ClickMiddle(Qt::LeftButton);
   QCOMPARE(crit->Node(0)->FIndex, g.Find("Chain", "---", "Step06"));
   QCOMPARE(g.form->pos(), QPoint(100, 100));
+  // Escape in the path's window closes the graph, and the path with it.
+  QTest::keyClick(crit, Qt::Key_Escape);
+  QVERIFY(!g.form->isVisible());
+  QVERIFY(!crit->isVisible());
   // A method that calls nothing: no path.
+  g.form->Oeffnen(g.Find("Chain", "---", "Step11"));
+  QVERIFY(crit->isVisible());
   g.form->CallGraphAnzeigen(g.Find("Chain", "---", "Step12"));
   g.ClickMiddle(Qt::LeftButton);
   QVERIFY(!crit->isVisible());
