@@ -16,4 +16,7 @@ if cmake --build build --target viewer_screenshots 2>/dev/null; then
   mkdir -p build/screenshots/viewer
   QT_QPA_PLATFORM=offscreen build/viewer/ui/viewer_screenshots tests/viewer/data/demo/prog.txt \
     build/screenshots/viewer tests/viewer/data/demo/prog.hst
+  # A run with many callers per method for the call graph.
+  QT_QPA_PLATFORM=offscreen build/viewer/ui/viewer_screenshots tests/viewer/data/graph/prog.txt \
+    build/screenshots/viewer_graph
 fi

@@ -34,14 +34,24 @@ CallGraphSide BuildSide(const RunModel& model, std::span<const TCallEntry> list,
   }
   if (count > kFoldedEntry) {
     const TCallEntry& folded = list[kFoldedEntry];
-    side.overflow = "+ " + std::to_string(folded.calls) + " other procedures with " +
-                    model.fmt.Time(static_cast<double>(folded.time));
-    if (model.fmt.options.cycleMode) side.overflow += " Cycles";
+    side.folded = true;
+    side.foldedCount = std::to_string(folded.calls);
+    side.foldedTime = model.fmt.Time(static_cast<double>(folded.time));
+    side.overflow = OverflowText(side, model.fmt.options.cycleMode);
   }
   return side;
 }
 
 }  // namespace
+
+std::string OverflowText(const CallGraphSide& side, bool cycleMode,
+                         std::string_view otherProceduresWith, std::string_view cycles) {
+  if (!side.folded) return {};
+  std::string text = "+ " + side.foldedCount + " " + std::string(otherProceduresWith) + " " +
+                     side.foldedTime;
+  if (cycleMode) text += " " + std::string(cycles);
+  return text;
+}
 
 CallGraphView BuildCallGraph(const RunModel& model, int record) {
   CallGraphView view;
@@ -58,30 +68,28 @@ CallGraphView BuildCallGraph(const RunModel& model, int record) {
 }
 
 void CallGraphHistory::Show(int record) {
-  if (current_ != 0 && current_ != record) back_.push_back(current_);
+  if (current_ != 0 && current_ != record) back_.InsertValue(current_);
   current_ = record;
 }
 
 int CallGraphHistory::Back() {
-  if (back_.empty()) return 0;
-  forward_.push_back(current_);
-  current_ = back_.back();
-  back_.pop_back();
+  if (!CanBack()) return 0;
+  forward_.InsertValue(current_);
+  current_ = back_.GetValue();
   return current_;
 }
 
 int CallGraphHistory::Next() {
-  if (forward_.empty()) return 0;
-  back_.push_back(current_);
-  current_ = forward_.back();
-  forward_.pop_back();
+  if (!CanNext()) return 0;
+  back_.InsertValue(current_);
+  current_ = forward_.GetValue();
   return current_;
 }
 
 void CallGraphHistory::Reset() {
   current_ = 0;
-  back_.clear();
-  forward_.clear();
+  back_.DelQueue();
+  forward_.DelQueue();
 }
 
 }  // namespace kv

@@ -4,8 +4,10 @@
 // the back/forward history of shown methods.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "viewer/int_queue.h"
 #include "viewer/run_model.h"
 
 namespace kv {
@@ -25,9 +27,19 @@ struct CallGraphNode {
 
 struct CallGraphSide {
   std::vector<CallGraphNode> nodes;  // at most 15
-  std::string overflow;              // the folded 16th entry, or empty
-  bool busLink = false;              // any node at all
+  // A 16th entry folds the rest: the number of methods folded and their time.
+  bool folded = false;
+  std::string foldedCount, foldedTime;
+  std::string overflow;  // the folded entry's text in English, or empty
+  bool busLink = false;  // any node at all
 };
+
+// "+ <count> other procedures with <time>", in cycle mode followed by
+// " Cycles", with the two words given (a window passes them translated);
+// empty when nothing was folded.
+std::string OverflowText(const CallGraphSide& side, bool cycleMode,
+                         std::string_view otherProceduresWith = "other procedures with",
+                         std::string_view cycles = "Cycles");
 
 struct CallGraphView {
   int record = 0;
@@ -46,14 +58,14 @@ class CallGraphHistory {
   void Show(int record);
   int Back();  // the record to show, or 0
   int Next();  // the record to show, or 0
-  bool CanBack() const { return !back_.empty(); }
-  bool CanNext() const { return !forward_.empty(); }
+  bool CanBack() const { return back_.GetCount() > 0; }
+  bool CanNext() const { return forward_.GetCount() > 0; }
   int Current() const { return current_; }
   void Reset();
 
  private:
   int current_ = 0;
-  std::vector<int> back_, forward_;
+  TIntQueue back_, forward_;  // used as stacks
 };
 
 }  // namespace kv

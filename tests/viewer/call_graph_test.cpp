@@ -74,6 +74,10 @@ TEST_F(GraphTest, CycleModeCaptions) {
   CallGraphView view = BuildCallGraph(cycles, FindRecord(cycles, "Graph", "THub", "Hub"));
   EXPECT_EQ(view.timeCaption, "Cycles:");
   EXPECT_EQ(view.callers.overflow, "+ 5 other procedures with 50,000 Cycles");
+  // A window passes the words in its language.
+  EXPECT_EQ(OverflowText(view.callers, true, "weitere Prozeduren mit", "Zyklen"),
+            "+ 5 weitere Prozeduren mit 50,000 Zyklen");
+  EXPECT_EQ(OverflowText(view.callees, true), "");
 }
 
 TEST_F(GraphTest, CriticalPath) {
@@ -113,6 +117,23 @@ TEST_F(GraphTest, BackAndNext) {
   history.Reset();
   EXPECT_EQ(history.Current(), 0);
   EXPECT_FALSE(history.CanBack());
+}
+
+TEST(IntQueue, StackOfRecordNumbers) {
+  TIntQueue queue;
+  EXPECT_EQ(queue.GetValue(), -1);
+  queue.InsertValue(7);
+  queue.InsertValue(9);
+  queue.InsertValue(9);
+  EXPECT_EQ(queue.GetCount(), 3);
+  EXPECT_EQ(queue.GetValue(), 9);
+  EXPECT_EQ(queue.GetValue(), 9);
+  EXPECT_EQ(queue.GetCount(), 1);
+  queue.InsertValue(3);
+  queue.DelQueue();
+  EXPECT_EQ(queue.GetCount(), 0);
+  EXPECT_EQ(queue.GetValue(), -1);
+  EXPECT_EQ(queue.GetCount(), 0);
 }
 
 }  // namespace

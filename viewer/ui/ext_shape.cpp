@@ -32,7 +32,27 @@ void TExtShape::SetValues(const QString& unit, const QString& klass, bool recurs
   texts_[1] = klass;
   texts_[2] = method;
   recursive_ = recursive;
+  UpdateHint();
   update();
+}
+
+void TExtShape::SwitchHint(bool on, const NodeHintWords& words) {
+  hintEnab_ = on;
+  hintWords_ = words;
+  UpdateHint();
+}
+
+void TExtShape::UpdateHint() {
+  if (!hintEnab_ || texts_[0].isEmpty() || texts_[0].startsWith('-')) {
+    setToolTip(QString());
+    return;
+  }
+  QString hint = isEnabled() ? hintWords_.leftClick + '\n' : QString();
+  hint += ' ' + texts_[0] + " \n " + texts_[1] + " \n " + texts_[2] + ' ';
+  if (recursive_) hint += '(' + hintWords_.recursive + ") ";
+  // Every node opens its source on a right click; only those of column 0 say so.
+  if (tag == 0) hint += '\n' + hintWords_.rightClick;
+  setToolTip(hint);
 }
 
 void TExtShape::SetStil(TShapeStil stil) {

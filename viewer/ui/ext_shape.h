@@ -6,9 +6,18 @@
 
 #include <QWidget>
 
+#include "viewer/call_graph.h"
+
 namespace kv::ui {
 
-enum class TShapeStil { stSlowCaller, stCaller, stCalled, stSlowCalled };
+using TShapeStil = kv::TShapeStil;
+
+// The words of a node's hint in the window's language.
+struct NodeHintWords {
+  QString leftClick = QStringLiteral("Left click selects times of: ");
+  QString recursive = QStringLiteral("Called recursive");
+  QString rightClick = QStringLiteral("Right click opens source in editor ");
+};
 
 // The longest prefix of at least three characters that, followed by "..", is
 // at most `width` pixels wide; the text itself when it fits.
@@ -28,6 +37,11 @@ class TExtShape : public QWidget {
   // The texts as drawn: unit, class, method.
   QStringList ShownTexts() const;
 
+  // Hints on or off, in these words. A node shows its hint only while hints
+  // are on and it names a method (placeholders' units start with '-').
+  void SwitchHint(bool on, const NodeHintWords& words);
+  bool HintEnab() const { return hintEnab_; }
+
   int FIndex = 0;  // record number of the method shown
   int tag = 0;     // column number in the call graph
   // Mouse button released on the node.
@@ -39,7 +53,10 @@ class TExtShape : public QWidget {
 
  private:
   static constexpr int kPenWidth = 2;
+  void UpdateHint();
   QString texts_[3];
+  bool hintEnab_ = false;
+  NodeHintWords hintWords_;
   TShapeStil stil_ = TShapeStil::stSlowCalled;
   bool recursive_ = false;
 };

@@ -6,17 +6,70 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTabWidget>
 
 #include "viewer/ui/browser_window.h"
 #include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/call_graph_window.h"
 #include "viewer/ui/critical_path_window.h"
 #include "viewer/ui/open_viewer.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/time_stamp_warning.h"
 #include "viewer/ui/view_form.h"
+
+namespace {
+
+// The call graph of `record` as a table click opens it, with the critical
+// path beside it when there is one, in one picture.
+bool SaveCallGraph(kv::ui::TViewForm& form, int record, const QString& file) {
+  kv::ui::TCGForm* graph = form.CallGraph();
+  graph->Oeffnen(record);
+  QApplication::processEvents();
+  const QPixmap left = graph->grab();
+  const bool withPath = graph->Crit()->isVisible();
+  const QPixmap right = withPath ? graph->Crit()->grab() : QPixmap();
+  // The path window is centred against the graph's height, so it may stand higher.
+  const int pathTop = graph->Crit()->y() - graph->y();
+  const int top = std::min(0, pathTop);
+  QImage image(left.width() + (withPath ? 10 + right.width() : 0),
+               std::max(left.height(), withPath ? pathTop + right.height() : 0) - top,
+               QImage::Format_RGB32);
+  image.fill(Qt::darkGray);
+  QPainter painter(&image);
+  painter.drawPixmap(0, -top, left);
+  if (withPath) painter.drawPixmap(left.width() + 10, pathTop - top, right);
+  painter.end();
+  return image.save(file);
+}
+
+// Methods worth a picture of their call graph: the one with the most callers
+// (16 entries show the overflow text), the first with an even number of
+// callers, the first recursive one; each once.
+std::vector<std::pair<int, QString>> CallGraphSamples(const kv::RunModel& run) {
+  int most = 0, even = 0, recursive = 0;
+  for (int n = 1; n <= run.N; ++n) {
+    const kv::TMessDaten& r = run.Record(n);
+    if (most == 0 || r.anzcalled > run.Record(most).anzcalled) most = n;
+    if (even == 0 && r.anzcalled >= 2 && r.anzcalled % 2 == 0 && r.anzcalled < kv::kCallListSize) {
+      even = n;
+    }
+    if (recursive == 0 && r.RekAufruf) recursive = n;
+  }
+  std::vector<std::pair<int, QString>> samples;
+  for (auto [record, name] : {std::pair{most, QStringLiteral("most_callers")},
+                              std::pair{even, QStringLiteral("even_callers")},
+                              std::pair{recursive, QStringLiteral("recursive")}}) {
+    const bool seen = std::any_of(samples.begin(), samples.end(),
+                                  [record = record](const auto& s) { return s.first == record; });
+    if (record != 0 && !seen) samples.emplace_back(record, name);
+  }
+  return samples;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -109,7 +162,26 @@ int main(int argc, char** argv) {
   }
   QApplication::processEvents();
   criticalPath.grab().save(out.filePath(QStringLiteral("critical_path.png")));
-  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers and the critical path written to %s\n", written,
-              qPrintable(out.path()));
+  // The call graphs, and one of them printed.
+  const auto samples = CallGraphSamples(run);
+  for (const auto& [record, name] : samples) {
+    if (!SaveCallGraph(form, record, out.filePath("call_graph_" + name + ".png"))) {
+      std::fprintf(stderr, "viewer_screenshots: cannot write the call graph %s\n", qPrintable(name));
+      return 1;
+    }
+  }
+  // The first one again in a window widened by the user.
+  if (!samples.empty()) {
+    form.CallGraph()->Oeffnen(samples.front().first);
+    form.CallGraph()->resize(1100, form.CallGraph()->height());
+    QApplication::processEvents();
+    form.CallGraph()->grab().save(out.filePath(QStringLiteral("call_graph_widened.png")));
+  }
+  if (!samples.empty() && !form.CallGraph()->PrintToPdf(out.filePath(QStringLiteral("call_graph.pdf")))) {
+    std::fprintf(stderr, "viewer_screenshots: cannot print the call graph\n");
+    return 1;
+  }
+  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers, the critical path and %d call graphs written to %s\n",
+              written, int(samples.size()), qPrintable(out.path()));
   return 0;
 }

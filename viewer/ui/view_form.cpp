@@ -27,6 +27,7 @@
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/cache_hint_form.h"
+#include "viewer/ui/call_graph_window.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/source_navigator.h"
 #include "viewer/ui/time_stamp_warning.h"
@@ -216,6 +217,9 @@ TViewForm::TViewForm(QWidget* parent)
     status_->setText(message);
     if (!ok) dialogs_.message(QStringLiteral("Zantrovel"), message);
   });
+  callGraph_ = new TCGForm(session_.model, session_.callGraph, this);
+  callGraph_->onOpenSource = [this](const std::string& unit, const std::string& klass,
+                                  const std::string& method) { OpenSource(unit, klass, method); };
   SetViewFont(QStringLiteral("Lucida Console"));
   MinMaxRTOnOff();
   HintsOnOff();
@@ -456,6 +460,9 @@ int TViewForm::RunNr(int run) {
 void TViewForm::AfterLoad(int code) {
   const RunModel& m = session_.model;
   history_->hide();
+  // The graph's records belong to the run left.
+  callGraph_->ResetHistory();
+  callGraph_->hide();
   for (int page = 0; page < kPageCount; ++page) {
     if (page == kDetailsPage) continue;
     grids_[page]->Model()->Refresh();
@@ -521,6 +528,7 @@ void TViewForm::HintsOnOff() {
     const char* hint = PageInfos()[page].shortTable ? kShortTableHint : kFullTableHint;
     grids_[page]->setToolTip(on ? QString::fromUtf8(hint) : QString());
   }
+  callGraph_->SwitchHints(on);
 }
 
 void TViewForm::Tabwechsel() {
@@ -643,6 +651,7 @@ void TViewForm::UseSettings(SettingsStore& store) {
   session_.model.settings.tsWarn = s.timeStampWarning;
   TCacheForm::SetSuppressed(s.cacheHintSuppressed);
   showHints_->setChecked(s.hints);
+  callGraph_->UseSettings(&store);
 }
 
 void TViewForm::ApplyPlacement() {
@@ -667,6 +676,7 @@ void TViewForm::closeEvent(QCloseEvent* event) {
 
 void TViewForm::hideEvent(QHideEvent* event) {
   history_->hide();
+  callGraph_->hide();
   QWidget::hideEvent(event);
 }
 
@@ -687,12 +697,18 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
     if (m.HistoryVorh) ShowRuntimeHistory(page, row);
     return;
   }
-  if (!m.callGraphData && showHints_->isChecked()) {
+  if (m.callGraphData) {
+    const ResultTableModel* table = grids_[page]->Model();
+    const int record = FindRecord(m, table->CellText(row, ColUnit), table->CellText(row, ColClass),
+                                  table->CellText(row, ColMethod));
+    if (record > 0) callGraph_->Oeffnen(record);
+    return;
+  }
+  if (showHints_->isChecked()) {
     dialogs_.message(QStringLiteral("Zantrovel"),
                      QStringLiteral("No data for CallGraph generated,\nEnable CallGraph data "
                                     "generation\nand run application again !"));
   }
-  // With call-graph data the call-graph window opens here once it exists.
 }
 
 void TViewForm::OpenSource(const std::string& unit, const std::string& klass, const std::string& method) {

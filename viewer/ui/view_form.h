@@ -26,6 +26,7 @@ class SettingsStore;
 namespace kv::ui {
 
 class SourceNavigator;
+class TCGForm;
 
 // Pages in tab order.
 enum Page : int {
@@ -121,6 +122,7 @@ class TViewForm : public QWidget {
   QWidget* HistoryLegend(int page, bool slower) const;
   THistForm* HistoryWindow() const { return history_; }
   SourceNavigator* Navigator() const { return navigator_; }
+  TCGForm* CallGraph() const { return callGraph_; }
 
   // Where "Save as History" and "Exp" propose to write (set by OpenViewer).
   QString exportDefault, historyDefault, historyBase;
@@ -158,6 +160,7 @@ class TViewForm : public QWidget {
   QLabel *status_ = nullptr, *comment_ = nullptr;
   THistForm* history_ = nullptr;
   SourceNavigator* navigator_ = nullptr;
+  TCGForm* callGraph_ = nullptr;
 
   QWidget* MakeDetailsPage();
   QWidget* MakeRankingPage(int page);

@@ -22,7 +22,17 @@ struct ViewerSettings {
   bool hints = true;               // HINTS
 };
 
+// Where the call-graph window opens: its left and top (the viewer's when
+// none is kept, 100 when neither is) and its client width.
+struct CallGraphPlacement {
+  int left = 100, top = 100;
+  int clientWidth = setting::kCallWidth.fallback;
+};
+
 ViewerSettings ReadViewerSettings(const SettingsStore& store);
+CallGraphPlacement ReadCallGraphPlacement(const SettingsStore& store);
+// At every widening resize and when the call-graph window closes.
+void WriteCallGraphPlacement(SettingsStore& store, int left, int top, int clientWidth);
 ViewerPlacement ReadViewerPlacement(const SettingsStore& store);
 
 // When the viewer closes.

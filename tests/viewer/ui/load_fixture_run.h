@@ -13,14 +13,14 @@ inline std::string UiData(const std::string& name) {
   return std::string(KV_TEST_DATA_DIR) + "/" + name;
 }
 
-inline void LoadFixtureRun(RunModel& run, const std::string& file) {
+inline void LoadFixtureRun(RunModel& run, const std::string& file, bool cycleMode = false) {
   struct NullNotifier : LoadNotifier {};
   run.settings.FDateiPfad = UiData(file);
   run.fmt.number = NumberFormat{",", ".", "\3"};
   run.fmt.percentSeparator = ".";
   NullNotifier notifier;
   int requested = 1;
-  QCOMPARE(LoadRun(run, notifier, requested, false, true, false), kLoadOk);
+  QCOMPARE(LoadRun(run, notifier, requested, cycleMode, true, false), kLoadOk);
 }
 
 }  // namespace kv::testing

@@ -14,6 +14,8 @@
 #include "platform/settings_store.h"
 #include "tests/viewer/stand_in_ide.h"
 #include "viewer/result_loader.h"
+#include "viewer/ui/call_graph_window.h"
+#include "viewer/ui/ext_shape.h"
 #include "viewer/ui/open_viewer.h"
 #include "viewer/ui/source_navigator.h"
 #include "viewer/ui/view_form.h"
@@ -184,6 +186,32 @@ class SourceNavigationWindowTest : public QObject {
     QTRY_COMPARE(messages_.size(), 2);
     QVERIFY2(messages_[1].contains("No source line for routine 4"), qPrintable(messages_[1]));
     QVERIFY(!std::filesystem::exists(record_));
+  }
+
+  void TheCallGraphOpensSourcesTheSameWay() {
+    // A left click opens Add's graph; a right click on its middle table opens Add.
+    form_->Pages()->setCurrentIndex(kDetailsPage);
+    TStringGridPlus* grid = form_->Grid(kDetailsPage);
+    int addRow = -1;
+    for (int row = 0; row < grid->Model()->rowCount(); ++row)
+      if (grid->Model()->CellText(row, ColMethod) == "Add") addRow = row;
+    QVERIFY(addRow >= 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->Model()->index(addRow, ColMethod)).center());
+    TCGForm* graph = form_->CallGraph();
+    QTRY_VERIFY(graph->isVisible());
+    TStringGridPlus* middle = graph->MiddleTable();
+    QTest::mouseClick(middle->viewport(), Qt::RightButton, {},
+                      middle->visualRect(middle->Model()->index(0, ColMethod)).center());
+    QTRY_COMPARE(ReadFile(record_), "20\n" + source_ + "\n");
+    QTRY_VERIFY(Status().startsWith("Opened"));
+
+    // A caller node: Run, whose main.pas is not there.
+    TExtShape* caller = graph->Node(true, 0);
+    QVERIFY(caller->isVisible());
+    QTest::mouseClick(caller, Qt::RightButton, {}, caller->rect().center());
+    QTRY_COMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains("main.pas"), qPrintable(messages_[0]));
   }
 };
 
