@@ -299,8 +299,13 @@ void PomoEnter(std::uint32_t number) {
     return;
   }
   gLevels[s][n] += 1;
+  CallFrame& frame = gFrames[s][d];
+  // A frame's Level counts the activations sharing it (direct recursion), so
+  // that an exit pops exactly the frame its entry pushed, also when the same
+  // routine is open further down (indirect recursion).
+  frame.Level = d == slot.Depth ? static_cast<std::uint16_t>(frame.Level + 1) : 1;
   slot.Depth = d;
-  gFrames[s][d].Number = n;
+  frame.Number = n;
   if (d > slot.HighWater) slot.HighWater = d;
 }
 
@@ -317,14 +322,15 @@ void PomoExit(std::uint32_t number) {
   }
   if (slot.Depth == 0) return;
   std::uint16_t& level = gLevels[s][n];
-  const std::uint16_t before = level;
-  level = before > 0 ? before - 1 : 0;
-  if (before <= 1) {
+  if (level > 0) level -= 1;
+  CallFrame& top = gFrames[s][slot.Depth];
+  if (top.Number != n) {
     // An exit that does not fit the stack leaves it unusable: empty it.
-    if (gFrames[s][slot.Depth].Number == n)
-      slot.Depth -= 1;
-    else
-      slot.Depth = 0;
+    slot.Depth = 0;
+  } else if (top.Level <= 1) {
+    slot.Depth -= 1;
+  } else {
+    top.Level -= 1;
   }
 }
 

@@ -90,6 +90,34 @@ TEST_F(PostMortem, EveryThreadGetsItsHeadingAndAnEmptyTextLeavesTwoBlanks) {
                                  "\r\n");
 }
 
+TEST_F(PostMortem, IndirectRecursionPopsTheFrameItsEntryPushed) {
+  StartPostMortem();
+  // Run -> Step -> Run -> Step -> Step, then back out to Run -> Step.
+  PomoEnter(0);
+  PomoEnter(2);
+  PomoEnter(0);
+  PomoEnter(2);
+  PomoEnter(2);
+  EXPECT_EQ(gSlots[0].Depth, 4);
+  PomoExit(2);
+  PomoExit(2);
+  EXPECT_EQ(gSlots[0].Depth, 3);
+  PomoExit(0);
+  EXPECT_EQ(gSlots[0].Depth, 2);
+  EXPECT_EXIT(PomoExceStr(u"late"), ::testing::ExitedWithCode(70), "EXCEPTION late See");
+  EXPECT_EQ(Get("prog.pmr"), std::string(kBom) +
+                                 "Post Mortem Review\r\n"
+                                 "\r\n"
+                                 " Call stack :\r\n"
+                                 "   Unit1-TMain.Run\r\n"
+                                 "   Unit1-TWork.Step\r\n"
+                                 "\r\n"
+                                 " Exception late in :\r\n"
+                                 "   Unit1-TWork.Step\r\n"
+                                 "\r\n"
+                                 "\r\n");
+}
+
 TEST_F(PostMortem, ExitThatDoesNotFitEmptiesTheStack) {
   StartPostMortem();
   PomoEnter(0);
