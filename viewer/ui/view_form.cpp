@@ -340,8 +340,13 @@ QWidget* TViewForm::MakeDetailsPage() {
     search_[i] = new QLineEdit(panel);
     // A field that shows the prompt of the old language shows the new one.
     texts_.Bind(kSearchPrompts[i].key, kSearchPrompts[i].english, [this, i](const QString& prompt) {
-      if (search_[i]->text() == prompts_[i]) search_[i]->setText(prompt);
+      if (search_[i]->text() == prompts_[i]) {
+        search_[i]->setText(prompt);
+        search_[i]->setCursorPosition(0);
+      }
       prompts_[i] = prompt;
+      // The whole prompt is readable.
+      search_[i]->setMinimumWidth(search_[i]->fontMetrics().horizontalAdvance(prompt) + 14);
     });
     std::vector<KeyText> hint{kSearchHints[i]};
     hint.insert(hint.end(), kSearchKeys.begin(), kSearchKeys.end());
@@ -881,10 +886,18 @@ void TViewForm::RunSearch(int column, int startRow, bool keepSelectionWhenNone) 
 
 void TViewForm::SetMinimumSize() {
   // Room for the design's short tables beside their bar charts, and for the
-  // tables above a ranking page's bottom panel; never less than the bars need.
+  // tables above a ranking page's bottom panel; never less than the texts of
+  // the bars and panels need.
   const int bottomPanel = pages_->widget(kMaxRTFullPage)->layout()->itemAt(1)->sizeHint().height();
   const QSize rule(kDesignWidth - kChartPanelWidth + 14, kDesignHeight - bottomPanel - 11);
   setMinimumSize(rule.expandedTo(layout()->totalMinimumSize()));
+}
+
+bool TViewForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The layout has just taken in changed texts or shown legends.
+  if (event->type() == QEvent::LayoutRequest) SetMinimumSize();
+  return handled;
 }
 
 QLabel* TViewForm::StatusPanel() const { return status_; }
@@ -968,6 +981,9 @@ void TViewForm::SprachenEinstellen() {
   hints_.Retext();
   RetextHeaders();
   for (const auto& [window, texts] : TextWindows()) texts->Retext();
+  // A hidden window's layouts keep the sizes of the old texts until asked again.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  layout()->activate();
   SetMinimumSize();
 }
 

@@ -152,6 +152,7 @@ class TViewForm : public QWidget {
   void SaveAsHistory();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
