@@ -23,6 +23,7 @@
 
 #include "viewer/details_table.h"
 #include "viewer/history_file.h"
+#include "viewer/load_texts.h"
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/eliding_label.h"
@@ -971,6 +972,8 @@ std::vector<TextKey> TViewForm::TextKeys() const {
   for (const TextKey& k : hints_.Keys()) keys.push_back(k);
   for (const TextKey& k : HeaderTextKeys()) keys.push_back(k);
   for (const KeyText& k : kLookedUpTexts) keys.push_back({texts_.Section(), k.key, k.english});
+  for (const LocalisedText& t : load_text::kAll)
+    keys.push_back({std::string(t.section), std::string(t.key), std::string(t.english)});
   for (const auto& [window, texts] : TextWindows())
     for (const TextKey& k : texts->Keys()) keys.push_back(k);
   return keys;

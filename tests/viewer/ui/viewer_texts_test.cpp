@@ -141,6 +141,10 @@ void ViewerTextsTest::SearchPromptClearsInGerman() {
   UseLanguage("Deutsch");
   Viewer v;
   QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
+  // The loader's texts in the status panel too.
+  const QString totalRT = German("ViewForm", "TotalRT", "Total RT");
+  QVERIFY(totalRT != "Total RT");
+  QVERIFY2(v.form.StatusPanel()->text().contains(" " + totalRT + ": "), qPrintable(v.form.StatusPanel()->text()));
   QLineEdit* unit = v.form.SearchField(ColUnit);
   QLineEdit* method = v.form.SearchField(ColMethod);
   QCOMPARE(unit->text(), German("ViewForm", "UnitEdit", "-Enter unit or *text"));
