@@ -1,7 +1,7 @@
 #pragma once
-// The loader's texts in the viewer's status panel, with the keys a language
-// file translates them under (the viewer's section). The texts of damaged
-// files name files, lines and fields and stay as they are.
+// The loader's texts in the viewer's status panel, and the messages of "Load
+// and View", with the keys a language file translates them under. The texts
+// of damaged files name files, lines and fields and stay as they are.
 #include <array>
 
 #include "common/run_texts.h"
@@ -28,5 +28,31 @@ inline constexpr std::array kAll = {kLoading,         kRetrievingHistory,    kSo
                                     kPreparingTables, kFilteringShort,       kFilteringByName,
                                     kDeletingFiltered, kPreparingNeverCalled, kSortingNeverCalled,
                                     kPreparingCallGraph, kTotalRT,           kWaitTime};
+
+// "Load and View" is a command of the main window: its messages are the main
+// window's. Messages of several lines are joined from their lines.
+inline constexpr std::string_view kMainForm = "MainForm";
+
+inline constexpr LocalisedText kStillStoring1{kMainForm, "ViewMsg1", "Testee still storing results,"};
+inline constexpr LocalisedText kStillStoring2{kMainForm, "ViewMsg2", "try later !"};
+inline constexpr LocalisedText kWrongIndex{kMainForm, "ViewMsg3", "Wrong value for OTHER computers speed index"};
+inline constexpr LocalisedText kWrongSpeed{kMainForm, "ViewMsg4", "Wrong value for Speed"};
+inline constexpr LocalisedText kOpenedByTestee{kMainForm, "ViewMsg5", "Result file opend by testee, try later!"};
+inline constexpr LocalisedText kOldVersion{kMainForm, "ViewMsg6", "Error, result file from version < 13.0"};
+inline constexpr LocalisedText kHistoryError{kMainForm, "ViewMsg7", "Error in History File"};
+inline constexpr LocalisedText kFileAccess{kMainForm, "ViewMsg8", "Error at file access"};
+inline constexpr std::array kFileEmpty = {
+    LocalisedText{kMainForm, "ViewMsg9", "File empty !"},
+    LocalisedText{kMainForm, "ViewMsg10", "Measurement not started ?"},
+    LocalisedText{kMainForm, "ViewMsg11", "\"Deact. methods consuming < 1 \xC2\xB5s\" checked ?"},
+    LocalisedText{kMainForm, "ViewMsg12", "No method in main thread executed"},
+    LocalisedText{kMainForm, "ViewMsg13", "and \"Main thread only\" checked ?"},
+    LocalisedText{kMainForm, "ViewMsg14", "Write protection on exe-directory ?"},
+};
+
+inline constexpr std::array kMessages = {kStillStoring1, kStillStoring2, kWrongIndex,   kWrongSpeed,
+                                         kOpenedByTestee, kOldVersion,   kHistoryError, kFileAccess,
+                                         kFileEmpty[0],  kFileEmpty[1],  kFileEmpty[2], kFileEmpty[3],
+                                         kFileEmpty[4],  kFileEmpty[5]};
 
 }  // namespace kv::load_text

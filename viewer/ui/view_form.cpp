@@ -972,8 +972,13 @@ std::vector<TextKey> TViewForm::TextKeys() const {
   for (const TextKey& k : hints_.Keys()) keys.push_back(k);
   for (const TextKey& k : HeaderTextKeys()) keys.push_back(k);
   for (const KeyText& k : kLookedUpTexts) keys.push_back({texts_.Section(), k.key, k.english});
-  for (const LocalisedText& t : load_text::kAll)
-    keys.push_back({std::string(t.section), std::string(t.key), std::string(t.english)});
+  // The loader's status texts and the messages of "Load and View".
+  const auto add = [&keys](const auto& texts) {
+    for (const LocalisedText& t : texts)
+      keys.push_back({std::string(t.section), std::string(t.key), std::string(t.english)});
+  };
+  add(load_text::kAll);
+  add(load_text::kMessages);
   for (const auto& [window, texts] : TextWindows())
     for (const TextKey& k : texts->Keys()) keys.push_back(k);
   return keys;

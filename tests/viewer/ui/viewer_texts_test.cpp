@@ -29,8 +29,9 @@ void UseLanguage(const char* language) { ProgramTranslator().SetLanguage(languag
 
 struct Viewer {
   TViewForm form;
+  QStringList messages;
   Viewer() {
-    form.Dialogs().message = [](const QString&, const QString&) {};
+    form.Dialogs().message = [this](const QString&, const QString& text) { messages << text; };
     form.Dialogs().timeStampWarning = [] { return false; };
     form.Dialogs().cacheWarning = [] {};
   }
@@ -145,6 +146,11 @@ void ViewerTextsTest::SearchPromptClearsInGerman() {
   const QString totalRT = German("ViewForm", "TotalRT", "Total RT");
   QVERIFY(totalRT != "Total RT");
   QVERIFY2(v.form.StatusPanel()->text().contains(" " + totalRT + ": "), qPrintable(v.form.StatusPanel()->text()));
+  // So are the messages of "Load and View".
+  QCOMPARE(v.Open(Data("demo/missing.txt")), kLoadFileError);
+  QCOMPARE(v.messages, QStringList{German("MainForm", "ViewMsg8", "Error at file access")});
+  QVERIFY(v.messages[0] != "Error at file access");
+  QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
   QLineEdit* unit = v.form.SearchField(ColUnit);
   QLineEdit* method = v.form.SearchField(ColMethod);
   QCOMPARE(unit->text(), German("ViewForm", "UnitEdit", "-Enter unit or *text"));
