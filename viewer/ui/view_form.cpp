@@ -511,7 +511,10 @@ QWidget* TViewForm::MakeLowerBar() {
   status_ = new TElidingLabel(bar);
   status_->setFrameShape(QFrame::Panel);
   status_->setFrameShadow(QFrame::Sunken);
-  hints_.Hint(status_, "StatusPanel", "CPU clockrate and total runtime (RT)");
+  hints_.Bind("StatusPanel", "CPU clockrate and total runtime (RT)", [this](const QString& text) {
+    statusHint_ = text;
+    ShowStatusHint();
+  });
   QFont arial(QStringLiteral("Arial"));
   arial.setStyleHint(QFont::SansSerif);
   status_->setFont(arial);
@@ -561,6 +564,7 @@ void TViewForm::AfterLoad(int code) {
   grids_[kDetailsPage]->clearSelection();
   comment_->setText(QString::fromStdString(m.RunKommentar));
   status_->setText(QString::fromStdString(m.statusText));
+  ShowStatusHint();
   runField_->setText(QString::number(m.aktpass));
   previous_->setEnabled(session_.previousEnabled);
   next_->setEnabled(session_.nextEnabled);
@@ -917,6 +921,12 @@ void TViewForm::HeaderClick(int x) {
 void TViewForm::ShowStatus(const QString& text) {
   status_->setText(text);
   status_->repaint();
+}
+
+void TViewForm::ShowStatusHint() {
+  // A loaded run's hint is its total, with the wait time added when there is one.
+  const std::string& total = session_.model.totalHint;
+  status_->setToolTip(total.empty() ? statusHint_ : QString::fromStdString(total));
 }
 
 void TViewForm::SetStatusToRunText() { status_->setText(QString::fromStdString(session_.model.statusText)); }

@@ -184,6 +184,8 @@ class TViewForm : public QWidget {
   std::array<QString, 3> prompts_{};
   // The tables' hints in the current language (full and short tables).
   QString fullTableHint_, shortTableHint_;
+  // The status panel's hint until a run is loaded.
+  QString statusHint_;
   THistForm* history_ = nullptr;
   TCacheForm* cacheHint_ = nullptr;
   TTSWarnForm* tsWarn_ = nullptr;
@@ -214,6 +216,7 @@ class TViewForm : public QWidget {
   // The status panel's text for a moment (a step that takes a while).
   void ShowStatus(const QString& text);
   void SetStatusToRunText();
+  void ShowStatusHint();
   void RetextHeaders();
   void SetMinimumSize();
 };

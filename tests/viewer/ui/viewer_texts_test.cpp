@@ -105,7 +105,15 @@ void ViewerTextsTest::GermanTextsAndEnglishAgainWithoutRestart() {
   QCOMPARE(v.form.BrowserButton()->toolTip(), German("ViewHint", "BrowserBut1", "") + "\n" +
                                                   German("ViewHint", "BrowserBut2", ""));
   QVERIFY(v.form.NeverCalledButton()->text() != "Not called Methods");
-  QVERIFY(v.form.StatusPanel()->toolTip() != "CPU clockrate and total runtime (RT)");
+  // A loaded run's status hint is its total; a viewer without a run explains the panel.
+  QVERIFY(v.Model().totalHint.find("\xE2\x88\x91 = ") != std::string::npos);
+  QCOMPARE(v.form.StatusPanel()->toolTip(), QString::fromStdString(v.Model().totalHint));
+  {
+    TViewForm empty;
+    QCOMPARE(empty.StatusPanel()->toolTip(),
+             German("ViewHint", "StatusPanel", "CPU clockrate and total runtime (RT)"));
+    QVERIFY(empty.StatusPanel()->toolTip() != "CPU clockrate and total runtime (RT)");
+  }
   QVERIFY(v.form.CacheHint()->windowTitle() != "Zantrovel - Hint");
   QVERIFY(v.form.TimeStampWarningWindow()->windowTitle() != "Zantrovel - Time stamp warning");
   // Headers: the translation of the unmarked header, " *" for child times, in
