@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ class ViewerTextsTest : public QObject {
  private slots:
   void cleanup() { UseLanguage("English"); }
   void GermanTextsAndEnglishAgainWithoutRestart();
+  void PrintedReportHeadsItsColumnsInTheLanguage();
   void SearchPromptClearsInGerman();
   void BrowserShowsTheTreeBesideTheTableInNameOrder();
   void NotCalledMethodsNeedsTheNevFile();
@@ -144,6 +146,22 @@ void ViewerTextsTest::GermanTextsAndEnglishAgainWithoutRestart() {
   UseLanguage("English");
   v.form.SprachenEinstellen();
   QCOMPARE(ShownTexts(v.form), english);
+}
+
+void ViewerTextsTest::PrintedReportHeadsItsColumnsInTheLanguage() {
+  UseLanguage("Deutsch");
+  Viewer v;
+  QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
+  // A printed report heads its columns as the window does.
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("report.pdf");
+  QVERIFY(v.form.PrintPageToPdf(kDetailsPage, pdf, false) > 0);
+  QProcess toText;
+  toText.start("pdftotext", {"-layout", pdf, "-"});
+  if (!toText.waitForFinished(30000)) QSKIP("pdftotext (poppler-utils) is not installed");
+  const QString printed = QString::fromUtf8(toText.readAllStandardOutput());
+  QVERIFY2(printed.contains(German("ViewForm", "HeadCalls", "Calls")), qPrintable(printed));
+  QVERIFY(!printed.contains(" Calls "));
 }
 
 void ViewerTextsTest::SearchPromptClearsInGerman() {
