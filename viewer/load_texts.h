@@ -24,6 +24,24 @@ inline constexpr LocalisedText kPreparingCallGraph{kViewForm, "Status11", "Prepa
 inline constexpr LocalisedText kTotalRT{kViewForm, "TotalRT", "Total RT"};
 inline constexpr LocalisedText kWaitTime{kViewForm, "WaitTime", "Wait time"};
 
+// Messages of the load, one key per line; a blank line between the parts.
+inline constexpr std::array kThreadsMessage = {
+    LocalisedText{kViewForm, "ThreadMsg1", "Your application seems to contain threads !"},
+    LocalisedText{kViewForm, "ThreadMsg2", "You need to check the option"},
+    LocalisedText{kViewForm, "ThreadMsg3", "\"Testee contains threads\""},
+    LocalisedText{kViewForm, "ThreadMsg4", "to get correct results !!!"},
+};
+inline constexpr std::array kUndefinedMessage = {
+    LocalisedText{kViewForm, "UndefMsg1", "Undefined method found. This means that a profiled"},
+    LocalisedText{kViewForm, "UndefMsg2", "DCU-file exists but the appropriate PAS- or INC-"},
+    LocalisedText{kViewForm, "UndefMsg3", "file was NOT processed at last profiler run !!!"},
+    LocalisedText{kViewForm, "UndefMsg4", "Possible reasons: file is missing, write-protected"},
+    LocalisedText{kViewForm, "UndefMsg5", "or excluded. Files that are to be excluded from"},
+    LocalisedText{kViewForm, "UndefMsg6", "measurement have to be cleaned before exclusion,"},
+    LocalisedText{kViewForm, "UndefMsg7", "otherwise the measurement results for other files"},
+    LocalisedText{kViewForm, "UndefMsg8", "or methods are missing !!!"},
+};
+
 inline constexpr std::array kAll = {kLoading,         kRetrievingHistory,    kSorting,
                                     kPreparingTables, kFilteringShort,       kFilteringByName,
                                     kDeletingFiltered, kPreparingNeverCalled, kSortingNeverCalled,

@@ -253,9 +253,8 @@ class Loader {
     m_.MischMasch = run.stampMismatch;
     m_.Threads = run.threads;
     if (m_.Threads && !m_.ThreadsGemeldet) {
-      n_.Message(
-          "Your application seems to contain threads !\nYou need to check the option\n\n"
-          " \"Testee contains threads\"\n\nto get correct results !!!");
+      const auto& t = load_text::kThreadsMessage;
+      n_.Message(Localised(t[0]) + "\n" + Localised(t[1]) + "\n\n " + Localised(t[2]) + "\n\n" + Localised(t[3]));
       m_.ThreadsGemeldet = true;
     }
     if (m_.MischMasch && !m_.MischMaschGemeldet) {
@@ -414,12 +413,13 @@ class Loader {
           ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
         undefinedReported = true;
-        n_.Message(
-            "Undefined method found. This means that a profiled\nDCU-file exists but the "
-            "appropriate PAS- or INC-\nfile was NOT processed at last profiler run !!!\n\n"
-            "Possible reasons: file is missing, write-protected\nor excluded. Files that are "
-            "to be excluded from\nmeasurement have to be cleaned before exclusion,\notherwise "
-            "the measurement results for other files\nor methods are missing !!!");
+        std::string text;
+        for (std::size_t i = 0; i < load_text::kUndefinedMessage.size(); ++i) {
+          // A blank line before the possible reasons.
+          text += i == 0 ? "" : i == 3 ? "\n\n" : "\n";
+          text += Localised(load_text::kUndefinedMessage[i]);
+        }
+        n_.Message(text);
       }
       if (!cycleMode_) {
         // The exact quotient instead of the file's rounded average.

@@ -989,6 +989,8 @@ std::vector<TextKey> TViewForm::TextKeys() const {
   };
   add(load_text::kAll);
   add(load_text::kMessages);
+  add(load_text::kThreadsMessage);
+  add(load_text::kUndefinedMessage);
   for (const auto& [window, texts] : TextWindows())
     for (const TextKey& k : texts->Keys()) keys.push_back(k);
   return keys;
