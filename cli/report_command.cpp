@@ -162,7 +162,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   // the lock, so the report goes on as the runtime would.
   const CrossProcessLock resultsLock(lockTimeoutMs, LockUse::Reading);
   if (resultsLock.Busy()) {
-    err << "korvantis-cli report: " << kStillStoringMessage << '\n';
+    err << "korvantis-cli report: " << StillStoringMessage() << '\n';
     return kReportLocked;
   }
   ViewerSession viewer;

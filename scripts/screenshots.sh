@@ -11,11 +11,11 @@ mkdir -p build/screenshots
 QT_QPA_PLATFORM=offscreen build/tests/shell_screenshots/shell_screenshots build/screenshots
 
 # The viewer window on the measured demo run kept among the viewer's test data,
-# with its history.
+# with its history, and in German.
 if cmake --build build --target viewer_screenshots 2>/dev/null; then
   mkdir -p build/screenshots/viewer
   QT_QPA_PLATFORM=offscreen build/viewer/ui/viewer_screenshots tests/viewer/data/demo/prog.txt \
-    build/screenshots/viewer tests/viewer/data/demo/prog.hst
+    build/screenshots/viewer tests/viewer/data/demo/prog.hst shell/languages
   # A run with many callers per method for the call graph.
   QT_QPA_PLATFORM=offscreen build/viewer/ui/viewer_screenshots tests/viewer/data/graph/prog.txt \
     build/screenshots/viewer_graph

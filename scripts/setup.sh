@@ -12,6 +12,7 @@ PACKAGES=(
   fp-compiler fp-units-rtl fp-units-base fp-units-fcl fpc-source-3.2.2
   locales
   qt6-base-dev fonts-dejavu-core
+  poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

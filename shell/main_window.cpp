@@ -695,10 +695,25 @@ void TZantrovel::ChangeLanguage(const QString& language) {
   store_.Write(setting::kLanguage, language.toStdString());
   ProgramTranslator().SetLanguage(language.toStdString(), env_.programDir);
   SprachenEinstellen();
+  // A viewer made later takes the language when it is made.
+  if (viewForm_) viewForm_->SprachenEinstellen();
   logForm_->SprachenEinstellen();
   warnings_->SprachenEinstellen();
   exclForm_->SprachenEinstellen();
   actForm_->SprachenEinstellen();
+}
+
+ui::TViewForm& TZantrovel::Viewer() const {
+  if (!viewForm_) {
+    viewForm_ = std::make_unique<ui::TViewForm>();
+    viewForm_->UseSettings(store_);
+    viewForm_->ideVersion = [this] { return VersionCode() + 2; };
+    // An open viewer does not keep the program alive; when the program ends
+    // the viewer's placement and switches are stored.
+    viewForm_->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(qApp, &QCoreApplication::aboutToQuit, viewForm_.get(), &ui::TViewForm::SaveSettingsAtEnd);
+  }
+  return *viewForm_;
 }
 
 std::vector<ui::TextKey> TZantrovel::TextKeys() const {
@@ -708,12 +723,14 @@ std::vector<ui::TextKey> TZantrovel::TextKeys() const {
   for (const auto& k : warnings_->TextKeys()) keys.push_back(k);
   for (const auto& k : exclForm_->Texts().Keys()) keys.push_back(k);
   for (const auto& k : actForm_->Texts().Keys()) keys.push_back(k);
+  for (const auto& k : Viewer().TextKeys()) keys.push_back(k);
   return keys;
 }
 
 std::vector<QWidget*> TZantrovel::Windows() const {
   std::vector<QWidget*> windows{const_cast<TZantrovel*>(this), logForm_.get(), exclForm_.get(), actForm_.get()};
   for (QWidget* w : warnings_->All()) windows.push_back(w);
+  for (QWidget* w : Viewer().Windows()) windows.push_back(w);
   return windows;
 }
 

@@ -93,6 +93,7 @@ class TZantrovel : public QMainWindow {
   QPushButton* Button(const char* name) const;
   // The viewer window of the last "Load and View", or none.
   kv::ui::TViewForm* ViewForm() const { return viewForm_.get(); }
+  kv::ui::TViewForm& Viewer() const;
   QLabel* Field(const char* name) const;
   QString StatusText() const;
 
@@ -210,7 +211,8 @@ class TZantrovel : public QMainWindow {
   QCheckBox* filterBut_ = nullptr;
   QLineEdit* filterLab_ = nullptr;
   QLabel* status_ = nullptr;
-  std::unique_ptr<kv::ui::TViewForm> viewForm_;  // made at the first "Load and View"
+  // Made when first needed: "Load and View", or a list of every window or text.
+  mutable std::unique_ptr<kv::ui::TViewForm> viewForm_;
   QProgressBar* gauge_ = nullptr;
 
   std::unique_ptr<TLogForm> logForm_;

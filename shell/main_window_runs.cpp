@@ -244,16 +244,7 @@ void TZantrovel::ViewResults() {
     constexpr double kThresholds[] = {1, 10, 100, 1000};
     start.request.thresholdMicros = kThresholds[std::clamp(excludeChoice_->currentIndex(), 0, 3)];
   }
-  if (!viewForm_) {
-    viewForm_ = std::make_unique<ui::TViewForm>();
-    viewForm_->UseSettings(store_);
-    viewForm_->ideVersion = [this] { return VersionCode() + 2; };
-    // An open viewer does not keep the program alive; when the program ends
-    // the viewer's placement and switches are stored.
-    viewForm_->setAttribute(Qt::WA_QuitOnClose, false);
-    connect(qApp, &QCoreApplication::aboutToQuit, viewForm_.get(), &ui::TViewForm::SaveSettingsAtEnd);
-  }
-  const int code = ui::OpenViewer(*viewForm_, start);
+  const int code = ui::OpenViewer(Viewer(), start);
   QApplication::restoreOverrideCursor();
   view->setEnabled(true);
   if (code < 0) status_->setText(" " + QString::fromStdString(LoadFailureMessage(code)));

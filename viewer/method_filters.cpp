@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "viewer/load_texts.h"
+
 namespace kv {
 
 namespace {
@@ -35,7 +37,7 @@ int RemoveMethods(RunModel& model, LoadNotifier& notifier, Drop drop) {
     RedirectEntries(model.Callers(r), removedNumbers);
     RedirectEntries(model.Callees(r), removedNumbers);
   }
-  notifier.Progress(" Deleting methods filtered out");
+  notifier.Progress(Localised(load_text::kDeletingFiltered));
   int next = 1;
   for (int i = 1; i <= model.N; ++i) {
     if (removedRecords[i]) continue;
@@ -52,7 +54,7 @@ int RemoveMethods(RunModel& model, LoadNotifier& notifier, Drop drop) {
 
 int FilterShortMethods(RunModel& model, LoadNotifier& notifier) {
   if (model.settings.ignoriere == 0 || model.N == 0) return 0;
-  notifier.Progress(" Filtering out small runtime routines");
+  notifier.Progress(Localised(load_text::kFilteringShort));
   const double threshold = model.settings.ignoriere * model.fmt.effectiveMhz;
   return RemoveMethods(model, notifier,
                        [&](const TMessDaten& r) { return r.Value(ColAvgRT) < threshold; });
@@ -70,7 +72,7 @@ bool NameFilterMatches(std::string_view filter, std::string_view method) {
 
 int ApplyNameFilter(RunModel& model, LoadNotifier& notifier) {
   if (!model.settings.NamensFilter || model.N == 0) return 0;
-  notifier.Progress(" Filtering out according to filter");
+  notifier.Progress(Localised(load_text::kFilteringByName));
   const std::string& filter = model.settings.FilterName;
   return RemoveMethods(model, notifier, [&](const TMessDaten& r) {
     return !NameFilterMatches(filter, r.Text(ColMethod));

@@ -12,6 +12,7 @@
 #include "platform/huge_pages.h"
 #include "viewer/field_cursor.h"
 #include "viewer/history_file.h"
+#include "viewer/load_texts.h"
 #include "viewer/method_filters.h"
 #include "viewer/method_line.h"
 #include "viewer/name_order.h"
@@ -131,17 +132,17 @@ class Loader {
     m_.ResetIndex();
     if (m_.N > 0 && !Emulating(m_.settings) && m_.settings.FHistoryBearb &&
         std::filesystem::exists(m_.settings.FHistoryPfad)) {
-      n_.Progress(" Retrieving history data");
+      n_.Progress(Localised(load_text::kRetrievingHistory));
       if (CompareWithHistory(m_, fileOrder_) != 0) return Fail(kLoadHistoryError);
     }
     TakeOutWaitTime();
     // The records were filled in name order already.
-    n_.Progress(" Sorting");
+    n_.Progress(Localised(load_text::kSorting));
     FillRankings(m_);
-    if (m_.N == 0) m_.zeitverbrauch = m_.CPUArt + " Total RT = 0 / " + m_.zeiteinheit;
+    if (m_.N == 0) m_.zeitverbrauch = m_.CPUArt + " " + Localised(load_text::kTotalRT) + " = 0 / " + m_.zeiteinheit;
     FilterShortMethods(m_, n_);
     ApplyNameFilter(m_, n_);
-    if (m_.N > 0) n_.Progress(" Preparing tables");
+    if (m_.N > 0) n_.Progress(Localised(load_text::kPreparingTables));
     for (int i = 1; i <= m_.N; ++i) m_.Record(i).NamePosition() = i;
     if (m_.N > 0) MakeTotals();
     ReadNeverCalled();
@@ -161,7 +162,7 @@ class Loader {
     m_.HistoryVorh = false;
     m_.neverCalledAvailable = false;
     m_.callGraphData = m_.minMaxData = false;
-    n_.Progress(" Loading");
+    n_.Progress(Localised(load_text::kLoading));
     m_.records.resize(1);
     m_.callEntries.clear();
     m_.N = m_.emptyrows = 0;
@@ -242,9 +243,8 @@ class Loader {
     m_.MischMasch = run.stampMismatch;
     m_.Threads = run.threads;
     if (m_.Threads && !m_.ThreadsGemeldet) {
-      n_.Message(
-          "Your application seems to contain threads !\nYou need to check the option\n\n"
-          " \"Testee contains threads\"\n\nto get correct results !!!");
+      const auto& t = load_text::kThreadsMessage;
+      n_.Message(Localised(t[0]) + "\n" + Localised(t[1]) + "\n\n " + Localised(t[2]) + "\n\n" + Localised(t[3]));
       m_.ThreadsGemeldet = true;
     }
     if (m_.MischMasch && !m_.MischMaschGemeldet) {
@@ -403,12 +403,13 @@ class Loader {
           ToUpperAscii(rec.Text(ColUnit)) == "METHOD" &&
           rec.Text(ColClass) == "name" && rec.Text(ColMethod).rfind("undefined", 0) == 0) {
         undefinedReported = true;
-        n_.Message(
-            "Undefined method found. This means that a profiled\nDCU-file exists but the "
-            "appropriate PAS- or INC-\nfile was NOT processed at last profiler run !!!\n\n"
-            "Possible reasons: file is missing, write-protected\nor excluded. Files that are "
-            "to be excluded from\nmeasurement have to be cleaned before exclusion,\notherwise "
-            "the measurement results for other files\nor methods are missing !!!");
+        std::string text;
+        for (std::size_t i = 0; i < load_text::kUndefinedMessage.size(); ++i) {
+          // A blank line before the possible reasons.
+          text += i == 0 ? "" : i == 3 ? "\n\n" : "\n";
+          text += Localised(load_text::kUndefinedMessage[i]);
+        }
+        n_.Message(text);
       }
       if (!cycleMode_) {
         // The exact quotient instead of the file's rounded average.
@@ -492,11 +493,11 @@ class Loader {
 
   void MakeTotals() {
     const std::string& unit = m_.zeiteinheit;
-    m_.zeitverbrauch = m_.CPUArt + " Total RT: " + m_.fmt.Time(static_cast<double>(m_.rtsumme)) +
-                       " " + unit;
+    m_.zeitverbrauch = m_.CPUArt + " " + Localised(load_text::kTotalRT) + ": " +
+                       m_.fmt.Time(static_cast<double>(m_.rtsumme)) + " " + unit;
     if (m_.waitTime != 0) {
-      m_.zeitverbrauch += " ( + Wait time: " + m_.fmt.Time(static_cast<double>(m_.waitTime)) +
-                          " " + unit + ")";
+      m_.zeitverbrauch += " ( + " + Localised(load_text::kWaitTime) + ": " +
+                          m_.fmt.Time(static_cast<double>(m_.waitTime)) + " " + unit + ")";
       m_.totalHint = " \n     \xE2\x88\x91 = " +
                      m_.fmt.Time(static_cast<double>(m_.rtsumme) + static_cast<double>(m_.waitTime)) + "     \n ";
     } else {
@@ -512,7 +513,7 @@ class Loader {
       n_.Message(ReadFailureText(path, file).substr(1) + ": the never-called methods are not shown");
       return;
     }
-    n_.Progress("Preparing tables ...");
+    n_.Progress(Localised(load_text::kPreparingNeverCalled));
     std::string_view line;
     while (static_cast<int>(m_.records.size()) <= kMaxMethodRecords && file.Next(line)) {
       if (line.empty()) break;
@@ -530,14 +531,14 @@ class Loader {
     if (file.Error() != 0)
       n_.Message(ReadFailureText(path, file).substr(1) + ": the never-called methods after it are not shown");
     if (m_.emptyrows == 0) return;
-    n_.Progress("Sorting ...");
+    n_.Progress(Localised(load_text::kSortingNeverCalled));
     SortByName(m_.N + 1, m_.N + m_.emptyrows);
     m_.neverCalledAvailable = true;
   }
 
   // Routine numbers in the call lists become record numbers.
   void LinkCallGraph() {
-    if (m_.N > 0) n_.Progress("Preparing call graph ...");
+    if (m_.N > 0) n_.Progress(Localised(load_text::kPreparingCallGraph));
     std::fill(m_.ProcIndexMap.begin(), m_.ProcIndexMap.end(), -1);
     for (int j = 1; j <= m_.N; ++j) m_.ProcIndexMap[m_.Record(j).ProzNr] = j;
     auto link = [&](std::span<TCallEntry> list) {

@@ -8,10 +8,10 @@ bool StartsWithUpper(const std::string& cell, const std::string& upperText) {
   return ToUpperAscii(cell).compare(0, upperText.size(), upperText) == 0;
 }
 
-int FirstRowStartingWith(const ResultGrid& grid, int column, const std::string& upperText,
-                         int from) {
-  for (int row = std::max(from, 1); row < grid.RowCount(); ++row) {
-    if (StartsWithUpper(grid.rows[row][column], upperText)) return row;
+int FirstRowStartingWith(const std::function<std::string(int row, int column)>& cellAt, int lastRow,
+                         int column, const std::string& upperText, int from) {
+  for (int row = std::max(from, 1); row <= lastRow; ++row) {
+    if (StartsWithUpper(cellAt(row, column), upperText)) return row;
   }
   return -1;
 }
@@ -51,16 +51,22 @@ int SearchRows(const std::function<std::string(int row)>& cellAt, int lastRow,
 
 int FindTreeSelectionRow(const ResultGrid& grid, std::string_view unit, std::string_view klass,
                          std::string_view method) {
-  int row = FirstRowStartingWith(grid, ColUnit, ToUpperAscii(std::string(unit)), 1);
+  return FindTreeSelectionRow([&](int row, int column) { return grid.rows[row][column]; },
+                              grid.RowCount() - 1, unit, klass, method);
+}
+
+int FindTreeSelectionRow(const std::function<std::string(int row, int column)>& cellAt, int lastRow,
+                         std::string_view unit, std::string_view klass, std::string_view method) {
+  int row = FirstRowStartingWith(cellAt, lastRow, ColUnit, ToUpperAscii(std::string(unit)), 1);
   if (row < 0) return -1;
   const std::string upperClass = ToUpperAscii(std::string(klass));
-  if (!klass.empty() && ToUpperAscii(grid.rows[row][ColClass]) != upperClass) {
-    row = FirstRowStartingWith(grid, ColClass, upperClass, row);
+  if (!klass.empty() && ToUpperAscii(cellAt(row, ColClass)) != upperClass) {
+    row = FirstRowStartingWith(cellAt, lastRow, ColClass, upperClass, row);
     if (row < 0) return -1;
   }
   const std::string upperMethod = ToUpperAscii(std::string(method));
-  if (!method.empty() && ToUpperAscii(grid.rows[row][ColMethod]) != upperMethod) {
-    row = FirstRowStartingWith(grid, ColMethod, upperMethod, row);
+  if (!method.empty() && ToUpperAscii(cellAt(row, ColMethod)) != upperMethod) {
+    row = FirstRowStartingWith(cellAt, lastRow, ColMethod, upperMethod, row);
   }
   return row;
 }

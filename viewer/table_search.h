@@ -26,6 +26,9 @@ int SearchRows(const std::function<std::string(int row)>& cellAt, int lastRow,
 // (empty texts are not looked for). Returns the row or -1.
 int FindTreeSelectionRow(const ResultGrid& grid, std::string_view unit, std::string_view klass,
                          std::string_view method);
+// The same over rows 1..lastRow whose cells `cellAt(row, column)` gives.
+int FindTreeSelectionRow(const std::function<std::string(int row, int column)>& cellAt, int lastRow,
+                         std::string_view unit, std::string_view klass, std::string_view method);
 
 // The runtime-history texts of a row: historic Av. RT and Av. RT *; "---" for a
 // method without history entry, "???" when no loaded method has these texts.

@@ -1,31 +1,38 @@
 #include "viewer/viewer_session.h"
 
 #include "viewer/details_table.h"
+#include "viewer/load_texts.h"
 #include "viewer/result_loader.h"
 
 namespace kv {
 
 std::optional<std::string> CheckEmulationValues(double otherIndex, double otherMhz) {
-  if (!(otherIndex >= 1)) return "Wrong value for OTHER computers speed index";
-  if (!(otherMhz >= 60)) return "Wrong value for Speed";
+  if (!(otherIndex >= 1)) return Localised(load_text::kWrongIndex);
+  if (!(otherMhz >= 60)) return Localised(load_text::kWrongSpeed);
   return std::nullopt;
 }
 
 std::string LoadFailureMessage(int code) {
+  using namespace load_text;
   switch (code) {
     case -6:
-      return "Result file opend by testee, try later!";
+      return Localised(kOpenedByTestee);
     case -4:
-      return "Error, result file from version < 13.0";
+      return Localised(kOldVersion);
     case -3:
-      return "Error in History File";
+      return Localised(kHistoryError);
     case -2:
-      return "File empty !\n\nMeasurement not started ?\n\n\"Deact. methods consuming < 1 \xC2\xB5s\" "
-             "checked ?\n\nNo method in main thread executed\n\nand \"Main thread only\" checked "
-             "?\nWrite protection on exe-directory ?";
+      // The parts one after another, a blank line between them but before the last.
+      return Localised(kFileEmpty[0]) + "\n\n" + Localised(kFileEmpty[1]) + "\n\n" + Localised(kFileEmpty[2]) +
+             "\n\n" + Localised(kFileEmpty[3]) + "\n\n" + Localised(kFileEmpty[4]) + "\n" +
+             Localised(kFileEmpty[5]);
     default:
-      return "Error at file access";
+      return Localised(kFileAccess);
   }
+}
+
+std::string StillStoringMessage() {
+  return Localised(load_text::kStillStoring1) + "\n" + Localised(load_text::kStillStoring2);
 }
 
 int ViewerSession::LadeDetails(const ViewRequest& request) {

@@ -28,7 +28,7 @@ std::string LoadFailureMessage(int code);
 // profiled program does not write a run meanwhile; it waits this long for a
 // program that is writing, then gives up with the message.
 inline constexpr int kLoadLockTimeoutMs = 3000;
-inline constexpr const char* kStillStoringMessage = "Testee still storing results,\ntry later !";
+std::string StillStoringMessage();
 
 class ViewerSession {
  public:

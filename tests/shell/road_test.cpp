@@ -86,12 +86,12 @@ void RoadTest::wholeRoadThroughTheWindow() {
   // "Load and View" shows the run in the viewer window: the called routines in
   // rows, the window placed and its hints switched as the settings say.
   scratch.Store().WriteInteger("VIEWWIDTH", 760);
-  scratch.Store().WriteInteger("VIEWHEIGHT", 480);
+  scratch.Store().WriteInteger("VIEWHEIGHT", 530);
   scratch.Store().WriteInteger("HINTS", 0);
   window->Button("ViewIt")->click();
   kv::ui::TViewForm* viewer = window->ViewForm();
   QVERIFY(viewer != nullptr && viewer->isVisible());
-  QCOMPARE(viewer->size(), QSize(760, 480));
+  QCOMPARE(viewer->size(), QSize(760, 530));
   QVERIFY(!viewer->ShowHints()->isChecked());
   QCOMPARE(viewer->windowTitle(), QString("Zantrovel - Viewer"));
   QVERIFY2(viewer->Grid(0)->model()->rowCount() >= 12, qPrintable(QString::number(viewer->Grid(0)->model()->rowCount())));

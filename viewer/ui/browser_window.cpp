@@ -12,9 +12,6 @@ namespace kv::ui {
 
 namespace {
 
-const QString kExpandAll = QStringLiteral("Expand all");
-const QString kCollapseAll = QStringLiteral("Collapse all");
-
 // Setting names: prefix + LEFT, TOP, WIDTH, HEIGHT.
 std::string SettingName(bool loaded, const char* part) {
   return std::string(loaded ? "BROW" : "NEV") + part;
@@ -32,10 +29,9 @@ ProgressSteps BrowserProgress(int done, int total, int width) {
 
 TPTForm::TPTForm(QWidget* parent) : TPTForm(Kind::Loaded, parent) {}
 
-TPTForm::TPTForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Window), kind_(kind) {
-  setWindowTitle(QStringLiteral("Zantrovel - ") +
-                 (kind == Kind::Loaded ? QStringLiteral("Browser")
-                                       : QStringLiteral("Never called functions")));
+TPTForm::TPTForm(Kind kind, QWidget* parent)
+    : QWidget(parent, Qt::Window), kind_(kind), texts_(kind == Kind::Loaded ? "PTForm" : "PTFormN") {
+  texts_.Title(this, "Form", kind == Kind::Loaded ? "Browser" : "Never called functions");
   resize(320, 480);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -46,7 +42,15 @@ TPTForm::TPTForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Window), kind
   tree_->setHeaderHidden(true);
   tree_->setUniformRowHeights(true);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  expand_ = new QPushButton(kExpandAll, this);
+  expand_ = new QPushButton(this);
+  texts_.Bind("ExpandBut", "Expand all", [this](const QString& text) {
+    expandText_ = text;
+    ShowExpandButton();
+  });
+  texts_.Bind("CollapseBut", "Collapse all", [this](const QString& text) {
+    collapseText_ = text;
+    ShowExpandButton();
+  });
   layout->addWidget(progress_);
   layout->addWidget(tree_, 1);
   layout->addWidget(expand_);
@@ -80,19 +84,22 @@ void TPTForm::ShowRun(const RunModel& run) {
   } else {
     model_->Rebuild(run, NeverCalledFirst(run), NeverCalledLast(run));
   }
-  expand_->setText(kExpandAll);
+  expanded_ = false;
+  ShowExpandButton();
 }
 
+void TPTForm::ShowExpandButton() { expand_->setText(expanded_ ? collapseText_ : expandText_); }
+
 void TPTForm::DoExpand() {
-  if (expand_->text() == kExpandAll) {
+  if (!expanded_) {
     model_->FillAll();
     tree_->expandAll();
-    expand_->setText(kCollapseAll);
   } else {
     tree_->collapseAll();
     model_->ReleaseAll();
-    expand_->setText(kExpandAll);
   }
+  expanded_ = !expanded_;
+  ShowExpandButton();
   tree_->scrollToTop();
 }
 
@@ -127,7 +134,8 @@ void TPTForm::hideEvent(QHideEvent* event) {
   }
   // The tree lives only while its window is shown.
   model_->Clear();
-  expand_->setText(kExpandAll);
+  expanded_ = false;
+  ShowExpandButton();
   QWidget::hideEvent(event);
 }
 

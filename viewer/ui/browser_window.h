@@ -7,6 +7,7 @@
 
 #include "platform/settings_store.h"
 #include "viewer/ui/browser_tree_model.h"
+#include "viewer/ui/window_texts.h"
 
 class QProgressBar;
 class QPushButton;
@@ -43,6 +44,9 @@ class TPTForm : public QWidget {
   QPushButton* ExpandButton() const { return expand_; }
   QProgressBar* Progress() const { return progress_; }
 
+  const WindowTexts& Texts() const { return texts_; }
+  void SprachenEinstellen() { texts_.Retext(); }
+
  protected:
   enum class Kind { Loaded, NeverCalled };
   TPTForm(Kind kind, QWidget* parent);
@@ -52,8 +56,13 @@ class TPTForm : public QWidget {
  private:
   void DoExpand();
   void Ausgewaehlt(const QModelIndex& current);
+  // The button offers what the tree is not: "Expand all" or "Collapse all".
+  void ShowExpandButton();
 
   Kind kind_;
+  WindowTexts texts_;
+  bool expanded_ = false;
+  QString expandText_, collapseText_;
   SettingsStore* store_ = nullptr;
   QProgressBar* progress_;
   QTreeView* tree_;

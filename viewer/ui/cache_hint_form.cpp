@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
 namespace kv::ui {
 
@@ -12,12 +13,13 @@ bool suppressed = false;
 }
 
 TCacheForm::TCacheForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
-  setWindowTitle(QStringLiteral("Zantrovel - Hint"));
+  texts_.Title(this, "Form", "Hint");
   setSizeGripEnabled(true);
   setObjectName("cachehint");
   setStyleSheet(QStringLiteral("QDialog#cachehint { background: #008080; } QLabel, QCheckBox { color: white; }"));
   auto* layout = new QVBoxLayout(this);
-  auto* attention = new QLabel(QStringLiteral("Attention !!!"), this);
+  auto* attention = new QLabel(this);
+  texts_.Text(attention, "Lab1", "Attention !!!");
   attention->setStyleSheet(QStringLiteral("color: #ffff00;"));
   layout->addWidget(attention, 0, Qt::AlignHCenter);
   static const char* const lines[] = {
@@ -33,10 +35,17 @@ TCacheForm::TCacheForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
       "to write back it's I/O-buffers to disk.  Also a screen saver  or  another",
       "background task  might  be the problem.",
   };
-  for (const char* line : lines) layout->addWidget(new QLabel(QString::fromUtf8(line), this));
-  dontShow_ = new QCheckBox(QStringLiteral("Dont show this message anymore"), this);
+  int number = 1;
+  for (const char* line : lines) {
+    auto* label = new QLabel(this);
+    texts_.Text(label, "Lab" + std::to_string(++number), line);
+    layout->addWidget(label);
+  }
+  dontShow_ = new QCheckBox(this);
+  texts_.Text(dontShow_, "NixWarnung", "Dont show this message anymore");
   layout->addWidget(dontShow_);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(this);
+  texts_.Text(ok, "OKBut", "OK");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
@@ -45,11 +54,10 @@ bool TCacheForm::DontShowAgain() const { return dontShow_->isChecked(); }
 bool TCacheForm::Suppressed() { return suppressed; }
 void TCacheForm::SetSuppressed(bool value) { suppressed = value; }
 
-void TCacheForm::ShowUnlessSuppressed(QWidget* parent) {
+void TCacheForm::ShowUnlessSuppressed() {
   if (suppressed) return;
-  TCacheForm form(parent);
-  form.exec();
-  if (form.DontShowAgain()) suppressed = true;
+  exec();
+  if (DontShowAgain()) suppressed = true;
 }
 
 }  // namespace kv::ui

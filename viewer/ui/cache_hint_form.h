@@ -3,6 +3,8 @@
 // call's maximum runtime is far above its average.
 #include <QDialog>
 
+#include "viewer/ui/window_texts.h"
+
 class QCheckBox;
 
 namespace kv::ui {
@@ -17,9 +19,13 @@ class TCacheForm : public QDialog {
   static bool Suppressed();
   static void SetSuppressed(bool suppressed);
   // Shows the window modally unless suppressed; its check box sets the flag.
-  static void ShowUnlessSuppressed(QWidget* parent);
+  void ShowUnlessSuppressed();
+
+  const WindowTexts& Texts() const { return texts_; }
+  void SprachenEinstellen() { texts_.Retext(); }
 
  private:
+  WindowTexts texts_{"CacheForm"};
   QCheckBox* dontShow_;
 };
 

@@ -23,7 +23,7 @@ constexpr int kCallGraphHeight = 551;
 }  // namespace
 
 TCritForm::TCritForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
-  setWindowTitle(QStringLiteral("Critical Path"));
+  texts_.Text(this, "CritForm", "Critical Path");
   for (int i = 0; i < int(nodes_.size()); ++i) {
     auto* node = new TExtShape(this);
     node->setGeometry(kNodeLeft, kNodeTop + i * kPitch, kNodeWidth, kNodeHeight);
@@ -34,7 +34,8 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     };
     nodes_[i] = node;
   }
-  continues_ = new QLabel(QStringLiteral("etc., etc., etc."), this);
+  continues_ = new QLabel(this);
+  texts_.Text(continues_, "CritEtc", "etc., etc., etc.");
   continues_->setGeometry(kNodeLeft, kNodeTop + int(nodes_.size()) * kPitch - 2, kNodeWidth, 16);
   continues_->setAlignment(Qt::AlignCenter);
   continues_->hide();

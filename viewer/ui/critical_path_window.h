@@ -8,6 +8,7 @@
 
 #include "viewer/run_model.h"
 #include "viewer/ui/ext_shape.h"
+#include "viewer/ui/window_texts.h"
 
 class QLabel;
 
@@ -32,10 +33,15 @@ class TCritForm : public QWidget {
   std::vector<int> ShownRecords() const;
   int DeskWidth;
 
+  // Its texts belong to the call graph's, which lists them with its own.
+  const WindowTexts& Texts() const { return texts_; }
+  void SprachenEinstellen() { texts_.Retext(); }
+
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  WindowTexts texts_{"CallForm"};
   std::array<TExtShape*, 10> nodes_{};
   QLabel* continues_;
 };

@@ -7,7 +7,7 @@ namespace kv::ui {
 
 THistForm::THistForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
-  setWindowTitle(QStringLiteral("History"));
+  texts_.Text(this, "Form", "History");
   setAttribute(Qt::WA_ShowWithoutActivating);
   setStyleSheet(QStringLiteral("background: #c0c0c0;"));
   auto* layout = new QHBoxLayout(this);

@@ -3,6 +3,8 @@
 // Av. RT and Av. RT *, laid over the row under those two columns.
 #include <QWidget>
 
+#include "viewer/ui/window_texts.h"
+
 class QLabel;
 
 namespace kv::ui {
@@ -17,7 +19,11 @@ class THistForm : public QWidget {
   QString LeftText() const;
   QString RightText() const;
 
+  const WindowTexts& Texts() const { return texts_; }
+  void SprachenEinstellen() { texts_.Retext(); }
+
  private:
+  WindowTexts texts_{"HistForm"};
   QLabel* left_;
   QLabel* right_;
 };

@@ -35,7 +35,7 @@ int OpenViewer(TViewForm& form, const ViewerStart& start) {
   // Held while the files are read, so that a profiled program waits with its next run.
   const CrossProcessLock resultsLock(kLoadLockTimeoutMs, LockUse::Reading);
   if (resultsLock.Busy()) {
-    message(kStillStoringMessage);
+    message(StillStoringMessage());
     return kLoadHeaderLocked;
   }
   const std::filesystem::path resultFile = std::filesystem::absolute(start.resultFile);

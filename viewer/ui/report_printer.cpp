@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "viewer/column_fit.h"
+#include "viewer/ui/header_texts.h"
 
 namespace kv::ui {
 
@@ -64,7 +65,7 @@ int PrintGrid(QPaintDevice& device, const std::function<void()>& newPage, const 
     fit.shown[c] = grid.shown[c];
     fit.black[c] = look.textColour[c] == 0;
     if (!fit.shown[c]) continue;
-    int widest = bold.horizontalAdvance(Text(grid.rows[0][c]));
+    int widest = bold.horizontalAdvance(LocalisedHeader(grid.rows[0][c]));
     for (int r = 1; r <= rows; ++r) {
       widest = std::max(widest, (look.bold[c] ? bold : plain).horizontalAdvance(Text(grid.rows[r][c])));
     }
@@ -112,7 +113,8 @@ int PrintGrid(QPaintDevice& device, const std::function<void()>& newPage, const 
         if (lastOnPage) p.drawLine(cell.bottomLeft(), cell.bottomRight());
         const bool right = ColumnAlignment(c) & Qt::AlignRight;
         p.setFont(look.bold[c] ? boldFont : font);
-        QString text = Text(grid.rows[r][c]);
+        // The headings as the window shows them, in the program's language.
+        QString text = header ? LocalisedHeader(grid.rows[r][c]) : Text(grid.rows[r][c]);
         if (!right) {
           const QFontMetrics& m = look.bold[c] ? bold : plain;
           while (m.horizontalAdvance(text) > widths[c] - 12 && text.size() > 2) {

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "viewer/details_table.h"
+#include "viewer/ui/header_texts.h"
 
 namespace kv::ui {
 
@@ -37,7 +38,7 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(HeaderText(section));
+    case Qt::DisplayRole: return LocalisedHeader(HeaderText(section));
     case Qt::ForegroundRole: return TextColour(look_.textColour[section]);
     default: return {};
   }

@@ -1,5 +1,7 @@
-// viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst]: renders every page of the
-// viewer window on a result file into OUTDIR as PNG files, offscreen.
+// viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst [LANGUAGEDIR]]: renders every
+// page of the viewer window on a result file into OUTDIR as PNG files,
+// offscreen; with LANGUAGEDIR also the Details page, a bar-chart page and the
+// viewer's windows in German.
 #include <cstdio>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QTreeView>
 #include <QTabWidget>
 
+#include "common/translate.h"
 #include "viewer/ui/browser_window.h"
 #include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/call_graph_window.h"
@@ -69,12 +72,39 @@ std::vector<std::pair<int, QString>> CallGraphSamples(const kv::RunModel& run) {
   return samples;
 }
 
+// The hint windows and the two browsers (fully expanded, a method of the
+// browser selected beside the Details table), as the viewer shows them.
+void SaveViewerWindows(kv::ui::TViewForm& form, const QDir& out, const QString& suffix) {
+  const auto save = [&](QWidget* window, const char* name) {
+    window->show();
+    QApplication::processEvents();
+    window->grab().save(out.filePath(QString::fromUtf8(name) + suffix + ".png"));
+  };
+  save(form.TimeStampWarningWindow(), "time_stamp_warning");
+  form.TimeStampWarningWindow()->hide();
+  save(form.CacheHint(), "cache_hint");
+  form.CacheHint()->hide();
+  form.Pages()->setCurrentIndex(kv::ui::kDetailsPage);
+  form.show();
+  form.BrowserButton()->click();
+  form.NeverCalledButton()->click();
+  kv::ui::TPTForm* browser = form.Browser();
+  for (kv::ui::TPTForm* tree : {browser, static_cast<kv::ui::TPTForm*>(form.NeverCalledBrowser())})
+    tree->ExpandButton()->click();
+  const QModelIndex firstUnit = browser->Model()->index(0, 0);
+  browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0, browser->Model()->index(0, 0, firstUnit)));
+  save(browser, "browser");
+  save(form.NeverCalledBrowser(), "browser_never_called");
+  save(&form, "viewer_with_browser");
+  form.hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: viewer_screenshots RESULT.txt OUTDIR [HISTORY.hst [LANGUAGEDIR]]\n");
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[2]));
@@ -90,7 +120,7 @@ int main(int argc, char** argv) {
   form.Dialogs().cacheWarning = [] {};
   kv::ui::ViewerStart start;
   start.resultFile = argv[1];
-  if (argc == 4) {
+  if (argc >= 4) {
     start.historyFile = argv[3];
     start.compareHistory = true;
   }
@@ -132,28 +162,7 @@ int main(int argc, char** argv) {
       sheet.save(out.filePath(base + "_page1.png"));
     }
   }
-  // The two hint windows.
-  kv::ui::TTSWarnForm warning;
-  warning.show();
-  QApplication::processEvents();
-  warning.grab().save(out.filePath(QStringLiteral("time_stamp_warning.png")));
-  kv::ui::TCacheForm cacheHint;
-  cacheHint.show();
-  QApplication::processEvents();
-  cacheHint.grab().save(out.filePath(QStringLiteral("cache_hint.png")));
-  // The two browsers, fully expanded, the first method of the browser selected.
-  kv::ui::TPTForm browser;
-  kv::ui::TPTFormN neverCalled;
-  for (kv::ui::TPTForm* tree : {&browser, static_cast<kv::ui::TPTForm*>(&neverCalled)}) {
-    tree->show();
-    tree->ShowRun(form.Session().model);
-    tree->ExpandButton()->click();
-  }
-  const QModelIndex firstUnit = browser.Model()->index(0, 0);
-  browser.Tree()->setCurrentIndex(browser.Model()->index(0, 0, browser.Model()->index(0, 0, firstUnit)));
-  QApplication::processEvents();
-  browser.grab().save(out.filePath(QStringLiteral("browser.png")));
-  neverCalled.grab().save(out.filePath(QStringLiteral("browser_never_called.png")));
+  SaveViewerWindows(form, out, QString());
   // The critical path of the first record that calls a measured method.
   kv::ui::TCritForm criticalPath;
   const kv::RunModel& run = form.Session().model;
@@ -181,7 +190,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "viewer_screenshots: cannot print the call graph\n");
     return 1;
   }
-  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers, the critical path and %d call graphs written to %s\n",
-              written, int(samples.size()), qPrintable(out.path()));
+  if (argc == 5) {
+    kv::ProgramTranslator().SetLanguage("Deutsch", argv[4]);
+    form.SprachenEinstellen();
+    form.show();
+    for (int page : {kv::ui::kDetailsPage, kv::ui::kMaxRTShortPage}) {
+      form.Pages()->setCurrentIndex(page);
+      QApplication::processEvents();
+      form.grab().save(out.filePath(QStringLiteral("viewer_de_%1.png").arg(page, 2, 10, QLatin1Char('0'))));
+    }
+    SaveViewerWindows(form, out, QStringLiteral("_de"));
+    form.CallGraph()->resize(789, form.CallGraph()->height());
+    if (!samples.empty()) SaveCallGraph(form, samples.front().first, out.filePath("call_graph_de.png"));
+  }
+  std::printf("%d pages, 4 reports, 2 hint windows, 2 browsers, the critical path and %d call graphs written to %s%s\n",
+              written, int(samples.size()), qPrintable(out.path()), argc == 5 ? ", and German ones" : "");
   return 0;
 }

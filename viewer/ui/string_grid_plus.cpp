@@ -118,7 +118,7 @@ void TStringGridPlus::SpaltenbreiteJustieren() {
     in.black[c] = look.textColour[c] == 0;
     if (!in.shown[c]) continue;
     const QFontMetrics& metrics = look.bold[c] ? bold : plain;
-    int widest = bold.horizontalAdvance(QString::fromStdString(model_->HeaderText(c)));
+    int widest = bold.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
     for (int r = 0; r < rows; ++r) {
       widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(model_->CellText(r, c))));
     }

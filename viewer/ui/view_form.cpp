@@ -24,10 +24,13 @@
 #include "platform/settings_store.h"
 #include "viewer/details_table.h"
 #include "viewer/history_file.h"
+#include "viewer/load_texts.h"
 #include "viewer/result_loader.h"
 #include "viewer/table_search.h"
 #include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/call_graph_window.h"
+#include "viewer/ui/eliding_label.h"
+#include "viewer/ui/header_texts.h"
 #include "viewer/ui/report_printer.h"
 #include "viewer/ui/source_navigator.h"
 #include "viewer/ui/time_stamp_warning.h"
@@ -45,47 +48,77 @@ struct PageInfo {
   bool shortTable;             // 6 columns with a bar chart
   bool historyLegends;
   const char* explanation;
+  // Further lines of the Classes and Units pages: key and English text.
+  const char* explanation2Key;
   const char* explanation2;
+  const char* explanation3Key;
   const char* explanation3;
 };
+
+struct KeyText {
+  std::string key;
+  std::string english;
+};
+
+// Keys of a page's caption and explanation: numbered by the page, from 1.
+std::string PageKey(const char* prefix, int page) { return prefix + std::to_string(page + 1); }
 
 const std::array<PageInfo, kPageCount>& PageInfos() {
   static const std::array<PageInfo, kPageCount> pages = {{
       {"Details", nullptr, -1, false, false, true,
        "This page shows runtime and calls of all methods, without and with ( * ) child times",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {"Max RT-T", &RunModel::maxRTFull, ColRTSum, true, false, true,
        "This page shows the methods, that used the most runtime of all ( * = inclusive child times)",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {"Max RT-G", &RunModel::maxRTShort, 4, false, true, false,
-       "This page shows the methods, that used the most  runtime", nullptr, nullptr},
+       "This page shows the methods, that used the most  runtime", nullptr, nullptr, nullptr,
+       nullptr},
       {"Max Calls-T", &RunModel::maxCallsFull, ColCalls, true, false, true,
        "This page shows the methods, that were called most often ( *: vaiues include child times)",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {"Max Calls-G", &RunModel::maxCallsShort, 4, false, true, false,
-       "This page shows the methods, that were called most often.", nullptr, nullptr},
+       "This page shows the methods, that were called most often.", nullptr, nullptr, nullptr,
+       nullptr},
       {"Max RT incl child-T", &RunModel::maxRTChildFull, ColRTSumChild, true, false, true,
        "This page shows the methods, that, inclusive their child procedures, used the most "
        "runtime of all",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {"Max RT incl child-G", &RunModel::maxRTChildShort, 4, false, true, false,
        "This page shows the methods, that, inclusive their child methods, used the most runtime "
        "of all",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {"RT-Classes", &RunModel::classes, 4, false, true, false,
        "This page shows the classes, that used the most runtime of all",
-       "Named methods consumed the most time in the class", nullptr},
+       "NamedMethods", "Named methods consumed the most time in the class", nullptr, nullptr},
       {"RT-Units", &RunModel::units, 4, false, true, false,
        "This page shows the units, that used the most runtime of all",
-       "Named classes consumed the most time in the unit",
+       "NamedClasses", "Named classes consumed the most time in the unit", "NamedMethods",
        "Named methods consumed the most time in the class"},
       {"StartPoints", &RunModel::startPoints, ColRTSumChild, false, false, false,
        "This page shows all methods which are starting points (they are not called by any other "
        "measured methods)",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
   }};
   return pages;
 }
+
+constexpr int kDesignWidth = 889;
+constexpr int kDesignHeight = 555;
+constexpr int kChartPanelWidth = 207;
+
+// Texts looked up when they are needed.
+const KeyText kPreparingBrowser{"Status1", " Preparing Browser"};
+const KeyText kCsvTitle{"CsvDlgTitle", "Select file"};
+const KeyText kCsvFilter{"CsvDlgFilter", "CSV files"};
+const KeyText kHistoryTitle{"HistDlgTitle", "Select history file"};
+const KeyText kHistoryFilter{"HistDlgFilter", "History files"};
+const KeyText kOverwrite{"MsgBox1", "File exists already, overwrite?"};
+const KeyText kFileError{"MsgBox2", "Error at file access"};
+QString TextOf(const WindowTexts& texts, const KeyText& text) { return texts.Get(text.key, text.english); }
+
+const std::vector<KeyText> kLookedUpTexts = {kPreparingBrowser, kCsvTitle,  kCsvFilter, kHistoryTitle,
+                                             kHistoryFilter,    kOverwrite, kFileError};
 
 GridLook LookOf(int page) {
   const PageInfo& info = PageInfos()[page];
@@ -100,16 +133,38 @@ bool FollowsMinMax(int page) {
          page == kMaxCallsFullPage;
 }
 
-const char* const kFullTableHint =
-    " Left click to display caller/called graph, \n Ctrl left click to display runtime history, "
-    "\n right click to open source in Delphi ";
-const char* const kShortTableHint =
-    " Left click to display caller/called graph, \n Right click to open source in Delphi ";
+// A text of several lines, each line translated under its own key; `apply`
+// receives the lines joined.
+void BindLines(WindowTexts& texts, const std::vector<KeyText>& lines,
+               const std::function<void(const QString&)>& apply) {
+  auto parts = std::make_shared<QStringList>();
+  for (std::size_t i = 0; i < lines.size(); ++i) parts->append(QString());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    texts.Bind(lines[i].key, lines[i].english, [parts, i, apply](const QString& text) {
+      (*parts)[static_cast<qsizetype>(i)] = text;
+      apply(parts->join('\n'));
+    });
+  }
+}
 
-const char* const kSearchPrompts[3] = {"-Enter unit or *text", "-Enter class or *text",
-                                       "-Enter method or *text"};
-const char* const kSearchHints[3] = {"Search Unit or *text", "Search Class or *text",
-                                     "Method or *text to search"};
+const KeyText kGridHintFirst{"GridHint1", " Left click to display caller/called graph, "};
+const std::vector<KeyText> kFullTableHint = {
+    kGridHintFirst,
+    {"GridHint2", " Ctrl left click to display runtime history, "},
+    {"GridHint3", " right click to open source in Delphi "}};
+const std::vector<KeyText> kShortTableHint = {kGridHintFirst,
+                                              {"GridHint4", " Right click to open source in Delphi "}};
+
+const KeyText kSearchPrompts[3] = {{"UnitEdit", "-Enter unit or *text"},
+                                   {"ClassEdit", "-Enter class or *text"},
+                                   {"MethodEdit", "-Enter method or *text"}};
+const KeyText kSearchHints[3] = {{"UnitEdit", "Search Unit or *text"},
+                                 {"ClassEdit", "Search Class or *text"},
+                                 {"MethodEdit", "Method or *text to search"}};
+const std::vector<KeyText> kSearchKeys = {{"SearchKey1", "F3 = Continue"},
+                                          {"SearchKey2", "Ctrl PageUp = Start"},
+                                          {"SearchKey3", "Ctrl PageDown = End"},
+                                          {"SearchKey4", "PageUp, PageDown"}};
 
 QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -119,35 +174,38 @@ QLabel* Label(const QString& text, QWidget* parent) {
 
 // A page's explanation; it wraps, so that the window can be as narrow as
 // its default width.
-QLabel* Explanation(const char* text, QWidget* parent) {
-  QLabel* label = Label(QString::fromUtf8(text), parent);
+QLabel* Explanation(WindowTexts& texts, const std::string& key, const char* text, QWidget* parent) {
+  QLabel* label = Label(QString(), parent);
+  texts.Text(label, key, text);
   label->setWordWrap(true);
   return label;
 }
 
 // A legend: its text inside a two-pixel frame of the style's colour.
-QWidget* Legend(const QString& text, TCellStyle style, QWidget* parent) {
+QWidget* Legend(WindowTexts& texts, const char* key, const char* text, TCellStyle style, QWidget* parent) {
   auto* frame = new QFrame(parent);
   const QColor c = StyleFrameColour(style);
   frame->setObjectName("legend");
   frame->setStyleSheet(QStringLiteral("QFrame#legend { border: 2px solid %1; }").arg(c.name()));
   auto* layout = new QHBoxLayout(frame);
   layout->setContentsMargins(4, 1, 4, 1);
-  layout->addWidget(Label(text, frame));
+  QLabel* label = Label(QString(), frame);
+  texts.Text(label, key, text);
+  layout->addWidget(label);
   return frame;
 }
 
 }  // namespace
 
-ViewerDialogs ViewerDialogs::Interactive(QWidget* parent) {
+ViewerDialogs ViewerDialogs::Interactive(TViewForm& form) {
+  QWidget* parent = &form;
   ViewerDialogs d;
   d.message = [parent](const QString& title, const QString& text) {
     QMessageBox::information(parent, title, text);
   };
-  d.timeStampWarning = [parent] {
-    TTSWarnForm form(parent);
-    form.exec();
-    return form.DontShowAgain();
+  d.timeStampWarning = [&form] {
+    form.TimeStampWarningWindow()->exec();
+    return form.TimeStampWarningWindow()->DontShowAgain();
   };
   d.saveFileName = [parent](const QString& title, const QString& directory, const QString& filter,
                             const QString& proposed) {
@@ -158,7 +216,7 @@ ViewerDialogs ViewerDialogs::Interactive(QWidget* parent) {
     return QMessageBox::question(parent, QStringLiteral("Zantrovel"), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
-  d.cacheWarning = [parent] { TCacheForm::ShowUnlessSuppressed(parent); };
+  d.cacheWarning = [&form] { form.CacheHint()->ShowUnlessSuppressed(); };
   return d;
 }
 
@@ -185,9 +243,9 @@ class TViewForm::Notifier : public LoadNotifier {
 };
 
 TViewForm::TViewForm(QWidget* parent)
-    : QWidget(parent), dialogs_(ViewerDialogs::Interactive(this)),
+    : QWidget(parent), dialogs_(ViewerDialogs::Interactive(*this)),
       notifier_(std::make_unique<Notifier>(*this)) {
-  setWindowTitle(QStringLiteral("Zantrovel - Viewer"));
+  texts_.Title(this, "Form", "Viewer");
   session_.SetNotifier(*notifier_);
   // The history window and the status panel need the panels first.
   auto* layout = new QVBoxLayout(this);
@@ -197,7 +255,9 @@ TViewForm::TViewForm(QWidget* parent)
   QWidget* lower = MakeLowerBar();
   for (int page = 0; page < kPageCount; ++page) {
     QWidget* w = page == kDetailsPage ? MakeDetailsPage() : MakeRankingPage(page);
-    pages_->addTab(w, QString::fromUtf8(PageInfos()[page].caption));
+    pages_->addTab(w, QString());
+    texts_.Bind(PageKey("TabSheet", page), PageInfos()[page].caption,
+                [this, page](const QString& text) { pages_->setTabText(page, text); });
     pages_->setTabVisible(page, !PageInfos()[page].detail);
   }
   layout->addWidget(pages_, 1);
@@ -205,6 +265,11 @@ TViewForm::TViewForm(QWidget* parent)
   layout->addWidget(lower);
   connect(pages_, &QTabWidget::currentChanged, this, &TViewForm::Tabwechsel);
   history_ = new THistForm(this);
+  cacheHint_ = new TCacheForm(this);
+  tsWarn_ = new TTSWarnForm(this);
+  browser_ = new TPTForm(this);
+  neverBrowser_ = new TPTFormN(this);
+  browser_->onSelected = [this](const BrowserSelection& selection) { SelectTreeRow(selection); };
   for (int page = 0; page < kPageCount; ++page) {
     connect(grids_[page], &TStringGridPlus::RowClicked, this,
             [this, page](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -220,10 +285,18 @@ TViewForm::TViewForm(QWidget* parent)
   callGraph_ = new TCGForm(session_.model, session_.callGraph, this);
   callGraph_->onOpenSource = [this](const std::string& unit, const std::string& klass,
                                   const std::string& method) { OpenSource(unit, klass, method); };
+  BindLines(hints_, kFullTableHint, [this](const QString& text) {
+    fullTableHint_ = text;
+    HintsOnOff();
+  });
+  BindLines(hints_, kShortTableHint, [this](const QString& text) {
+    shortTableHint_ = text;
+    HintsOnOff();
+  });
   SetViewFont(QStringLiteral("Lucida Console"));
   MinMaxRTOnOff();
-  HintsOnOff();
-  resize(889, 555);
+  resize(kDesignWidth, kDesignHeight);
+  SetMinimumSize();
 }
 
 TViewForm::~TViewForm() = default;
@@ -246,12 +319,12 @@ QWidget* TViewForm::MakeLegends(int page, bool onePercent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   if (onePercent) {
-    layout->addWidget(
-        Legend(QStringLiteral("Method uses more than 1 % of total RT"), TCellStyle::sgOnePercent, box));
+    layout->addWidget(Legend(texts_, "Legend1", "Method uses more than 1 % of total RT",
+                             TCellStyle::sgOnePercent, box));
   }
-  legends_[page][0] = Legend(QStringLiteral("Faster than last time (change > 1% of total RT)"),
+  legends_[page][0] = Legend(texts_, "Legend2", "Faster than last time (change > 1% of total RT)",
                              TCellStyle::sgFaster, box);
-  legends_[page][1] = Legend(QStringLiteral("Slower than last time (change > 1% of total RT)"),
+  legends_[page][1] = Legend(texts_, "Legend3", "Slower than last time (change > 1% of total RT)",
                              TCellStyle::sgSlower, box);
   layout->addWidget(legends_[page][0]);
   layout->addWidget(legends_[page][1]);
@@ -269,10 +342,8 @@ QWidget* TViewForm::MakeDetailsPage() {
   details_ = new DetailsTableModel(session_.model, this);
   grids_[kDetailsPage] = new TStringGridPlus(details_, page);
   layout->addWidget(grids_[kDetailsPage], 1);
-  connect(grids_[kDetailsPage]->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int column) {
-            if (column >= ColUnit && column <= ColPercentChild) SortDetails(column + 1);
-          });
+  // Header clicks are judged where the button comes up (HeaderClick).
+  grids_[kDetailsPage]->horizontalHeader()->viewport()->installEventFilter(this);
 
   auto* panel = new QWidget(page);
   auto* panelLayout = new QHBoxLayout(panel);
@@ -280,20 +351,39 @@ QWidget* TViewForm::MakeDetailsPage() {
   auto* left = new QVBoxLayout();
   auto* fields = new QHBoxLayout();
   for (int i = 0; i < 3; ++i) {
-    search_[i] = new QLineEdit(QString::fromUtf8(kSearchPrompts[i]), panel);
-    search_[i]->setToolTip(QString::fromUtf8(kSearchHints[i]) +
-                           "\nF3 = Continue\nCtrl PageUp = Start\nCtrl PageDown = End\nPageUp, PageDown");
+    search_[i] = new QLineEdit(panel);
+    // A field that shows the prompt of the old language shows the new one.
+    texts_.Bind(kSearchPrompts[i].key, kSearchPrompts[i].english, [this, i](const QString& prompt) {
+      if (search_[i]->text() == prompts_[i]) {
+        search_[i]->setText(prompt);
+        search_[i]->setCursorPosition(0);
+      }
+      prompts_[i] = prompt;
+      // The whole prompt is readable.
+      search_[i]->setMinimumWidth(search_[i]->fontMetrics().horizontalAdvance(prompt) + 14);
+    });
+    std::vector<KeyText> hint{kSearchHints[i]};
+    hint.insert(hint.end(), kSearchKeys.begin(), kSearchKeys.end());
+    BindLines(hints_, hint, [field = search_[i]](const QString& text) { field->setToolTip(text); });
     search_[i]->installEventFilter(this);
     fields->addWidget(search_[i]);
   }
   left->addLayout(fields);
   auto* buttons = new QHBoxLayout();
-  changeSort_ = new QPushButton(QStringLiteral("Sort  (max. change)"), panel);
-  changeSort_->setToolTip(
-      QStringLiteral("Sort the table, methods with the maximum change of runtime on top "));
-  changeSortChild_ = new QPushButton(QStringLiteral("Sort (max. change incl. child)"), panel);
-  changeSortChild_->setToolTip(QStringLiteral(
-      "Sort the table, methods with the maximum change of runtime inclusive child time on top "));
+  browserButton_ = new QPushButton(panel);
+  texts_.Text(browserButton_, "BrowserBut", "Browser");
+  BindLines(hints_, {{"BrowserBut1", "Show a tree with units,"}, {"BrowserBut2", "classes and methods"}},
+            [this](const QString& text) { browserButton_->setToolTip(text); });
+  connect(browserButton_, &QPushButton::clicked, this, &TViewForm::ShowTree);
+  buttons->addWidget(browserButton_);
+  changeSort_ = new QPushButton(panel);
+  texts_.Text(changeSort_, "ChangeSortBut", "Sort  (max. change)");
+  hints_.Hint(changeSort_, "ChangeSortBut",
+              "Sort the table, methods with the maximum change of runtime on top ");
+  changeSortChild_ = new QPushButton(panel);
+  texts_.Text(changeSortChild_, "ChangeSortCHBut", "Sort (max. change incl. child)");
+  hints_.Hint(changeSortChild_, "ChangeSortCHBut",
+              "Sort the table, methods with the maximum change of runtime inclusive child time on top ");
   connect(changeSort_, &QPushButton::clicked, this, [this] { SortDetails(kSortByChange); });
   connect(changeSortChild_, &QPushButton::clicked, this, [this] { SortDetails(kSortByChildChange); });
   changeSort_->setEnabled(false);
@@ -303,9 +393,12 @@ QWidget* TViewForm::MakeDetailsPage() {
   buttons->addStretch(1);
   left->addLayout(buttons);
   auto* bottom = new QHBoxLayout();
-  bottom->addWidget(Explanation(PageInfos()[kDetailsPage].explanation, panel), 1);
-  moreDetails_ = new QCheckBox(QStringLiteral("More details"), panel);
-  showHints_ = new QCheckBox(QStringLiteral("Show hints"), panel);
+  bottom->addWidget(
+      Explanation(texts_, PageKey("PageText", kDetailsPage), PageInfos()[kDetailsPage].explanation, panel), 1);
+  moreDetails_ = new QCheckBox(panel);
+  texts_.Text(moreDetails_, "DetCheck", "More details");
+  showHints_ = new QCheckBox(panel);
+  texts_.Text(showHints_, "HintCheck", "Show hints");
   showHints_->setChecked(true);
   connect(moreDetails_, &QCheckBox::toggled, this, &TViewForm::DetCheck);
   connect(showHints_, &QCheckBox::toggled, this, &TViewForm::HintsOnOff);
@@ -332,8 +425,9 @@ QWidget* TViewForm::MakeRankingPage(int pageNo) {
     chartPanel->setFixedWidth(207);
     auto* chartLayout = new QVBoxLayout(chartPanel);
     chartLayout->setContentsMargins(2, 0, 2, 0);
-    chartLayout->addWidget(Label(QStringLiteral("Percentage of runtime"), chartPanel), 0,
-                           Qt::AlignHCenter);
+    QLabel* caption = Label(QString(), chartPanel);
+    texts_.Text(caption, "ChartLab", "Percentage of runtime");
+    chartLayout->addWidget(caption, 0, Qt::AlignHCenter);
     bars_[pageNo] = new TPaintBoxG(chartPanel);
     chartLayout->addWidget(bars_[pageNo], 1);
     top->addWidget(chartPanel);
@@ -341,9 +435,9 @@ QWidget* TViewForm::MakeRankingPage(int pageNo) {
   layout->addLayout(top, 1);
   auto* panel = new QHBoxLayout();
   auto* texts = new QVBoxLayout();
-  for (const char* text : {info.explanation, info.explanation2, info.explanation3}) {
-    if (text) texts->addWidget(Explanation(text, page));
-  }
+  texts->addWidget(Explanation(texts_, PageKey("PageText", pageNo), info.explanation, page));
+  if (info.explanation2) texts->addWidget(Explanation(texts_, info.explanation2Key, info.explanation2, page));
+  if (info.explanation3) texts->addWidget(Explanation(texts_, info.explanation3Key, info.explanation3, page));
   panel->addLayout(texts, 1);
   if (info.historyLegends) panel->addWidget(MakeLegends(pageNo, false));
   layout->addLayout(panel);
@@ -355,27 +449,37 @@ QWidget* TViewForm::MakeUpperBar() {
   bar->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(2, 2, 2, 2);
-  print_ = new QPushButton(QStringLiteral("Print"), bar);
-  print_->setToolTip(QStringLiteral("Print report (color save mode)"));
-  printColour_ = new QPushButton(QStringLiteral("Print colour"), bar);
-  printColour_->setToolTip(QStringLiteral("Print report (full color mode)"));
+  print_ = new QPushButton(bar);
+  texts_.Text(print_, "PrintBut", "Print");
+  hints_.Hint(print_, "PrintBut", "Print report (color save mode)");
+  printColour_ = new QPushButton(bar);
+  texts_.Text(printColour_, "PrintColBut", "Print colour");
+  hints_.Hint(printColour_, "PrintColBut", "Print report (full color mode)");
   connect(print_, &QPushButton::clicked, this, &TViewForm::PrintReport);
   connect(printColour_, &QPushButton::clicked, this, &TViewForm::PrintColorReport);
   layout->addWidget(print_);
   layout->addWidget(printColour_);
-  export_ = new QPushButton(QStringLiteral("Exp"), bar);
-  export_->setToolTip(QStringLiteral("CSV - Export"));
+  export_ = new QPushButton(bar);
+  texts_.Text(export_, "ExpBut", "Exp");
+  hints_.Hint(export_, "ExpBut", "CSV - Export");
   connect(export_, &QPushButton::clicked, this, &TViewForm::CSVExport);
-  minMaxNet_ = new QCheckBox(QStringLiteral("Minimum and maximum runtimes (RT)"), bar);
+  neverButton_ = new QPushButton(bar);
+  texts_.Text(neverButton_, "NeverBut", "Not called Methods");
+  hints_.Hint(neverButton_, "NeverBut", "Show all not called methods");
+  neverButton_->setEnabled(false);
+  connect(neverButton_, &QPushButton::clicked, this, &TViewForm::ShowneverTree);
+  minMaxNet_ = new QCheckBox(bar);
+  texts_.Text(minMaxNet_, "MinMaxCheck", "Minimum and maximum runtimes (RT)");
   minMaxNet_->setEnabled(false);
   connect(minMaxNet_, &QCheckBox::clicked, this, [this](bool on) {
     if (on) dialogs_.cacheWarning();
   });
   connect(minMaxNet_, &QCheckBox::toggled, this, &TViewForm::MinMaxRTOnOff);
-  comment_ = Label(QString(), bar);
+  comment_ = new TElidingLabel(bar);
   comment_->setFrameShape(QFrame::Panel);
   comment_->setFrameShadow(QFrame::Sunken);
   layout->addWidget(export_);
+  layout->addWidget(neverButton_);
   layout->addWidget(minMaxNet_);
   layout->addWidget(comment_, 1);
   return bar;
@@ -387,9 +491,9 @@ QWidget* TViewForm::MakeLowerBar() {
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(2, 2, 2, 2);
   previous_ = new QPushButton(QStringLiteral("<"), bar);
-  previous_->setToolTip(QStringLiteral("Select data from previous run"));
+  hints_.Hint(previous_, "PrevBut", "Select data from previous run");
   next_ = new QPushButton(QStringLiteral(">"), bar);
-  next_->setToolTip(QStringLiteral("Select data from next run"));
+  hints_.Hint(next_, "NextBut", "Select data from next run");
   previous_->setEnabled(false);
   next_->setEnabled(false);
   connect(previous_, &QPushButton::clicked, this, &TViewForm::DoPrevious);
@@ -403,27 +507,31 @@ QWidget* TViewForm::MakeLowerBar() {
     if (ok) RunNr(run);
   });
   runBox->addWidget(runField_);
-  runBox->addWidget(Label(QStringLiteral("Run"), bar), 0, Qt::AlignHCenter);
-  saveHistory_ = new QPushButton(QStringLiteral("Save as History"), bar);
-  saveHistory_->setToolTip(QStringLiteral("Save data of this run as history"));
+  QLabel* runLabel = Label(QString(), bar);
+  texts_.Text(runLabel, "RunLab", "Run");
+  runBox->addWidget(runLabel, 0, Qt::AlignHCenter);
+  saveHistory_ = new QPushButton(bar);
+  texts_.Text(saveHistory_, "HistBut", "Save as History");
+  hints_.Hint(saveHistory_, "HistBut", "Save data of this run as history");
   connect(saveHistory_, &QPushButton::clicked, this, &TViewForm::SaveAsHistory);
-  minMaxChild_ = new QCheckBox(QStringLiteral("Minimum and maximum RT (incl. child RT)"), bar);
+  minMaxChild_ = new QCheckBox(bar);
+  texts_.Text(minMaxChild_, "MinMaxChildCheck", "Minimum and maximum RT (incl. child RT)");
   minMaxChild_->setEnabled(false);
   connect(minMaxChild_, &QCheckBox::clicked, this, [this](bool on) {
     if (on) dialogs_.cacheWarning();
   });
   connect(minMaxChild_, &QCheckBox::toggled, this, &TViewForm::MinMaxRTOnOff);
-  status_ = Label(QString(), bar);
+  status_ = new TElidingLabel(bar);
   status_->setFrameShape(QFrame::Panel);
   status_->setFrameShadow(QFrame::Sunken);
-  status_->setToolTip(QStringLiteral("CPU clockrate and total runtime (RT)"));
+  hints_.Bind("StatusPanel", "CPU clockrate and total runtime (RT)", [this](const QString& text) {
+    statusHint_ = text;
+    ShowStatusHint();
+  });
   QFont arial(QStringLiteral("Arial"));
   arial.setStyleHint(QFont::SansSerif);
   status_->setFont(arial);
   status_->setStyleSheet(QStringLiteral("color: #800080;"));
-  // A long status or comment is cut at the panel's edge; it never widens the window.
-  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  comment_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(previous_);
   layout->addLayout(runBox);
   layout->addWidget(next_);
@@ -472,9 +580,14 @@ void TViewForm::AfterLoad(int code) {
   grids_[kDetailsPage]->clearSelection();
   comment_->setText(QString::fromStdString(m.RunKommentar));
   status_->setText(QString::fromStdString(m.statusText));
+  ShowStatusHint();
   runField_->setText(QString::number(m.aktpass));
   previous_->setEnabled(session_.previousEnabled);
   next_->setEnabled(session_.nextEnabled);
+  neverButton_->setEnabled(m.neverCalledAvailable);
+  // Open trees show the new run; their old nodes name records that changed.
+  if (browser_->isVisible()) ShowTree();
+  if (neverBrowser_->isVisible()) ShowneverTree();
   saveHistory_->setEnabled(session_.saveHistoryEnabled && code >= 0);
   changeSort_->setEnabled(m.HistoryVorh);
   changeSortChild_->setEnabled(m.HistoryVorh);
@@ -499,6 +612,7 @@ void TViewForm::SortDetails(int code) {
   RunModel& m = session_.model;
   if (m.N < 2) return;
   history_->hide();
+  browser_->hide();
   grids_[kDetailsPage]->clearSelection();
   ChooseDetailsSort(m, code);
   details_->ApplySort();
@@ -525,8 +639,8 @@ void TViewForm::DetCheck() {
 void TViewForm::HintsOnOff() {
   const bool on = showHints_->isChecked();
   for (int page = 0; page < kPageCount; ++page) {
-    const char* hint = PageInfos()[page].shortTable ? kShortTableHint : kFullTableHint;
-    grids_[page]->setToolTip(on ? QString::fromUtf8(hint) : QString());
+    const QString& hint = PageInfos()[page].shortTable ? shortTableHint_ : fullTableHint_;
+    grids_[page]->setToolTip(on ? hint : QString());
   }
   callGraph_->SwitchHints(on);
 }
@@ -612,30 +726,28 @@ QString WithExtension(QString name, const QString& extension) {
 }  // namespace
 
 void TViewForm::CSVExport() {
-  QString name = dialogs_.saveFileName(QStringLiteral("Select file"), historyBase,
-                                       QStringLiteral("CSV files (*.csv)"), exportDefault);
+  QString name = dialogs_.saveFileName(TextOf(texts_, kCsvTitle), historyBase,
+                                       TextOf(texts_, kCsvFilter) + " (*.csv)", exportDefault);
   if (name.isEmpty()) return;
   name = WithExtension(name, QStringLiteral(".csv"));
-  if (QFileInfo::exists(name) &&
-      !dialogs_.confirm(QStringLiteral("File exists already, overwrite?"))) {
+  if (QFileInfo::exists(name) && !dialogs_.confirm(TextOf(texts_, kOverwrite))) {
     return;
   }
   if (ExportPage(pages_->currentIndex(), name.toStdString()) != 0) {
-    dialogs_.message(QStringLiteral("Zantrovel"), QStringLiteral("Error at file access"));
+    dialogs_.message(QStringLiteral("Zantrovel"), TextOf(texts_, kFileError));
   }
 }
 
 void TViewForm::SaveAsHistory() {
-  QString name = dialogs_.saveFileName(QStringLiteral("Select history file"), historyBase,
-                                       QStringLiteral("History files (*.hst)"), historyDefault);
+  QString name = dialogs_.saveFileName(TextOf(texts_, kHistoryTitle), historyBase,
+                                       TextOf(texts_, kHistoryFilter) + " (*.hst)", historyDefault);
   if (name.isEmpty()) return;
   name = QString::fromStdString(HistoryFileName(name.toStdString()));
-  if (QFileInfo::exists(name) &&
-      !dialogs_.confirm(QStringLiteral("File exists already, overwrite?"))) {
+  if (QFileInfo::exists(name) && !dialogs_.confirm(TextOf(texts_, kOverwrite))) {
     return;
   }
   if (SaveHistory(session_.model, name.toStdString()) != 0) {
-    dialogs_.message(QStringLiteral("Zantrovel"), QStringLiteral("Error at file access"));
+    dialogs_.message(QStringLiteral("Zantrovel"), TextOf(texts_, kFileError));
   }
 }
 
@@ -652,6 +764,8 @@ void TViewForm::UseSettings(SettingsStore& store) {
   TCacheForm::SetSuppressed(s.cacheHintSuppressed);
   showHints_->setChecked(s.hints);
   callGraph_->UseSettings(&store);
+  browser_->UseSettings(&store);
+  neverBrowser_->UseSettings(&store);
 }
 
 void TViewForm::ApplyPlacement() {
@@ -677,6 +791,8 @@ void TViewForm::closeEvent(QCloseEvent* event) {
 void TViewForm::hideEvent(QHideEvent* event) {
   history_->hide();
   callGraph_->hide();
+  browser_->hide();
+  neverBrowser_->hide();
   QWidget::hideEvent(event);
 }
 
@@ -686,9 +802,9 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
   if (m.N == 0) return;
   if (button != Qt::LeftButton) {
     history_->hide();
-    // Only the tables with a method per row lead to a source line.
+    // Every table names unit, class and method in columns 1 to 3.
     const ResultTableModel* table = grids_[page]->Model();
-    if (table->columnCount() == kColumnCount && !table->CellText(row, 0).empty()) {
+    if (table->columnCount() > ColMethod && !table->CellText(row, 0).empty()) {
       OpenSource(table->CellText(row, ColUnit), table->CellText(row, ColClass), table->CellText(row, ColMethod));
     }
     return;
@@ -742,6 +858,11 @@ void TViewForm::ShowRuntimeHistory(int page, int row) {
 }
 
 bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grids_[kDetailsPage]->horizontalHeader()->viewport() &&
+      event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) HeaderClick(mouse->position().toPoint().x());
+  }
   for (int i = 0; i < 3; ++i) {
     if (watched != search_[i]) continue;
     if (event->type() == QEvent::MouseButtonPress) SearchClick(ColUnit + i);
@@ -752,7 +873,9 @@ bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TViewForm::SearchClick(int column) {
   QLineEdit* field = SearchField(column);
-  if (field->text().startsWith('-')) {
+  // The prompt of any language starts with '-'; a translation that forgot it
+  // is still recognised as the prompt.
+  if (field->text().startsWith('-') || field->text() == prompts_[column - ColUnit]) {
     field->clear();
   } else if (!field->text().isEmpty() && grids_[kDetailsPage]->SelectedRow() < 0) {
     RunSearch(column, 1, false);
@@ -799,6 +922,142 @@ void TViewForm::RunSearch(int column, int startRow, bool keepSelectionWhenNone) 
   }
   grid->EnsureRowVisible(found - 1);
   grid->SetSelectedRow(found - 1);
+}
+
+void TViewForm::SetMinimumSize() {
+  // Room for the design's short tables beside their bar charts, and for the
+  // tables above a ranking page's bottom panel; never less than the texts of
+  // the bars and panels need.
+  const int bottomPanel = pages_->widget(kMaxRTFullPage)->layout()->itemAt(1)->sizeHint().height();
+  const QSize rule(kDesignWidth - kChartPanelWidth + 14, kDesignHeight - bottomPanel - 11);
+  setMinimumSize(rule.expandedTo(layout()->totalMinimumSize()));
+}
+
+bool TViewForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The layout has just taken in changed texts or shown legends.
+  if (event->type() == QEvent::LayoutRequest) SetMinimumSize();
+  return handled;
+}
+
+QLabel* TViewForm::StatusPanel() const { return status_; }
+QLabel* TViewForm::CommentPanel() const { return comment_; }
+
+void TViewForm::HeaderClick(int x) {
+  QHeaderView* header = grids_[kDetailsPage]->horizontalHeader();
+  const int column = header->logicalIndexAt(x);
+  if (column < ColUnit || column > ColPercentChild) return;
+  const int left = header->sectionViewportPosition(column);
+  const int right = left + header->sectionSize(column);
+  if (x - left < 5 || right - x < 4) return;
+  SortDetails(column + 1);
+}
+
+void TViewForm::ShowStatus(const QString& text) {
+  status_->setText(text);
+  status_->repaint();
+}
+
+void TViewForm::ShowStatusHint() {
+  // A loaded run's hint is its total, with the wait time added when there is one.
+  const std::string& total = session_.model.totalHint;
+  status_->setToolTip(total.empty() ? statusHint_ : QString::fromStdString(total));
+}
+
+void TViewForm::SetStatusToRunText() { status_->setText(QString::fromStdString(session_.model.statusText)); }
+
+void TViewForm::ShowTree() {
+  if (browserButton_->isHidden()) return;
+  RunModel& m = session_.model;
+  history_->hide();
+  browser_->show();
+  // The tree and the table are read in the same order: by name.
+  if (m.sortCode != 2) {
+    ChooseDetailsSort(m, 2);
+    details_->ApplySort();
+    grids_[kDetailsPage]->clearSelection();
+  }
+  ShowStatus(TextOf(texts_, kPreparingBrowser));
+  browser_->ShowRun(m);
+  SetStatusToRunText();
+}
+
+void TViewForm::ShowneverTree() {
+  neverBrowser_->show();
+  ShowStatus(TextOf(texts_, kPreparingBrowser));
+  neverBrowser_->ShowRun(session_.model);
+  // The progress text would otherwise stay in the panel for good.
+  SetStatusToRunText();
+}
+
+void TViewForm::SelectTreeRow(const BrowserSelection& selection) {
+  TStringGridPlus* grid = grids_[kDetailsPage];
+  const int row = FindTreeSelectionRow(
+      [this](int row, int column) { return details_->CellText(row - 1, column); }, details_->rowCount(),
+      selection.unit, selection.klass, selection.method);
+  if (row < 1) return;
+  grid->EnsureRowVisible(row - 1);
+  grid->SetSelectedRow(row - 1);
+}
+
+// --- Language ----------------------------------------------------------------
+
+std::vector<std::pair<QWidget*, const WindowTexts*>> TViewForm::TextWindows() const {
+  return {
+      {cacheHint_, &cacheHint_->Texts()},
+      {neverBrowser_, &neverBrowser_->Texts()},
+      {browser_, &browser_->Texts()},
+      {tsWarn_, &tsWarn_->Texts()},
+      {history_, &history_->Texts()},
+      {callGraph_, &callGraph_->Texts()},
+      {callGraph_->Crit(), &callGraph_->Crit()->Texts()},
+  };
+}
+
+std::vector<TextKey> TViewForm::TextKeys() const {
+  std::vector<TextKey> keys = texts_.Keys();
+  for (const TextKey& k : hints_.Keys()) keys.push_back(k);
+  for (const TextKey& k : HeaderTextKeys()) keys.push_back(k);
+  for (const KeyText& k : kLookedUpTexts) keys.push_back({texts_.Section(), k.key, k.english});
+  // The loader's status texts and the messages of "Load and View".
+  const auto add = [&keys](const auto& texts) {
+    for (const LocalisedText& t : texts)
+      keys.push_back({std::string(t.section), std::string(t.key), std::string(t.english)});
+  };
+  add(load_text::kAll);
+  add(load_text::kMessages);
+  add(load_text::kThreadsMessage);
+  add(load_text::kUndefinedMessage);
+  for (const auto& [window, texts] : TextWindows())
+    for (const TextKey& k : texts->Keys()) keys.push_back(k);
+  return keys;
+}
+
+void TViewForm::SprachenEinstellen() {
+  texts_.Retext();
+  hints_.Retext();
+  RetextHeaders();
+  for (const auto& [window, texts] : TextWindows()) texts->Retext();
+  // The graph also builds texts from translated words (overflow, hints).
+  callGraph_->SprachenEinstellen();
+  // A hidden window's layouts keep the sizes of the old texts until asked again.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  layout()->activate();
+  SetMinimumSize();
+}
+
+std::vector<QWidget*> TViewForm::Windows() const {
+  std::vector<QWidget*> windows{const_cast<TViewForm*>(this)};
+  for (const auto& [window, texts] : TextWindows()) windows.push_back(window);
+  return windows;
+}
+
+void TViewForm::RetextHeaders() {
+  for (TStringGridPlus* grid : grids_) {
+    ResultTableModel* model = grid->Model();
+    if (model->columnCount() > 0) emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    grid->SpaltenbreiteJustieren();
+  }
 }
 
 }  // namespace kv::ui

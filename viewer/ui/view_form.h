@@ -9,8 +9,12 @@
 
 #include "viewer/viewer_session.h"
 #include "viewer/ui/bar_chart.h"
+#include "viewer/ui/browser_window.h"
+#include "viewer/ui/cache_hint_form.h"
 #include "viewer/ui/history_window.h"
 #include "viewer/ui/string_grid_plus.h"
+#include "viewer/ui/time_stamp_warning.h"
+#include "viewer/ui/window_texts.h"
 
 class QCheckBox;
 class QPagedPaintDevice;
@@ -27,6 +31,8 @@ namespace kv::ui {
 
 class SourceNavigator;
 class TCGForm;
+class TElidingLabel;
+class TViewForm;
 
 // Pages in tab order.
 enum Page : int {
@@ -53,7 +59,7 @@ struct ViewerDialogs {
       saveFileName;
   std::function<bool(const QString& question)> confirm;
   std::function<void()> cacheWarning;
-  static ViewerDialogs Interactive(QWidget* parent);
+  static ViewerDialogs Interactive(TViewForm& form);
 };
 
 class TViewForm : public QWidget {
@@ -93,6 +99,23 @@ class TViewForm : public QWidget {
 
   // Header click on the Details table: sort code 2..15, 17 or 18.
   void SortDetails(int code);
+  // A left click at `x` (header viewport) sorts by the column under it unless
+  // it is within 5 pixels of the column's left or 4 of its right edge, where
+  // the user rather grabs the edge to resize.
+  void HeaderClick(int x);
+
+  // "Browser": the tree of the run's units, classes and methods, the Details
+  // table in name order beside it.
+  void ShowTree();
+  // "Not called Methods".
+  void ShowneverTree();
+
+  // The keys of every text of the viewer and its windows; re-texting all of
+  // them in the current language (a change of language).
+  std::vector<TextKey> TextKeys() const;
+  void SprachenEinstellen();
+  // The viewer and the windows it owns.
+  std::vector<QWidget*> Windows() const;
   // Writes the current page's table as CSV; returns ExportGrid's code.
   int ExportPage(int page, const std::string& fileName);
   // The current page's table as printed and exported.
@@ -117,8 +140,14 @@ class TViewForm : public QWidget {
   QPushButton* SaveHistoryButton() const { return saveHistory_; }
   QPushButton* ChangeSortButton(bool child) const { return child ? changeSortChild_ : changeSort_; }
   QLineEdit* RunField() const { return runField_; }
-  QLabel* StatusPanel() const { return status_; }
-  QLabel* CommentPanel() const { return comment_; }
+  QLabel* StatusPanel() const;
+  QLabel* CommentPanel() const;
+  QPushButton* BrowserButton() const { return browserButton_; }
+  QPushButton* NeverCalledButton() const { return neverButton_; }
+  TPTForm* Browser() const { return browser_; }
+  TPTFormN* NeverCalledBrowser() const { return neverBrowser_; }
+  TCacheForm* CacheHint() const { return cacheHint_; }
+  TTSWarnForm* TimeStampWarningWindow() const { return tsWarn_; }
   QWidget* HistoryLegend(int page, bool slower) const;
   THistForm* HistoryWindow() const { return history_; }
   SourceNavigator* Navigator() const { return navigator_; }
@@ -134,6 +163,7 @@ class TViewForm : public QWidget {
   void SaveAsHistory();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -142,6 +172,8 @@ class TViewForm : public QWidget {
  private:
   class Notifier;
   ViewerSession session_;
+  WindowTexts texts_{"ViewForm"};
+  WindowTexts hints_{"ViewHint"};
   ViewerDialogs dialogs_;
   SettingsStore* store_ = nullptr;
   std::unique_ptr<Notifier> notifier_;
@@ -156,11 +188,26 @@ class TViewForm : public QWidget {
   QPushButton *previous_ = nullptr, *next_ = nullptr, *saveHistory_ = nullptr;
   QPushButton *changeSort_ = nullptr, *changeSortChild_ = nullptr, *export_ = nullptr;
   QPushButton *print_ = nullptr, *printColour_ = nullptr;
+  QPushButton *browserButton_ = nullptr, *neverButton_ = nullptr;
   QLineEdit* runField_ = nullptr;
-  QLabel *status_ = nullptr, *comment_ = nullptr;
+  TElidingLabel *status_ = nullptr, *comment_ = nullptr;
+  // The search fields' prompts in the current language.
+  std::array<QString, 3> prompts_{};
+  // The tables' hints in the current language (full and short tables).
+  QString fullTableHint_, shortTableHint_;
+  // The status panel's hint until a run is loaded.
+  QString statusHint_;
   THistForm* history_ = nullptr;
   SourceNavigator* navigator_ = nullptr;
   TCGForm* callGraph_ = nullptr;
+  TCacheForm* cacheHint_ = nullptr;
+  TTSWarnForm* tsWarn_ = nullptr;
+  TPTForm* browser_ = nullptr;
+  TPTFormN* neverBrowser_ = nullptr;
+
+  // The windows the viewer owns whose texts change with the language, in the
+  // order they are re-texted; a new one is one more entry here.
+  std::vector<std::pair<QWidget*, const WindowTexts*>> TextWindows() const;
 
   QWidget* MakeDetailsPage();
   QWidget* MakeRankingPage(int page);
@@ -178,6 +225,13 @@ class TViewForm : public QWidget {
   void SearchKey(int column, QKeyEvent* key);
   void SearchClick(int column);
   void RunSearch(int column, int startRow, bool keepSelectionWhenNone);
+  void SelectTreeRow(const BrowserSelection& selection);
+  // The status panel's text for a moment (a step that takes a while).
+  void ShowStatus(const QString& text);
+  void SetStatusToRunText();
+  void ShowStatusHint();
+  void RetextHeaders();
+  void SetMinimumSize();
 };
 
 }  // namespace kv::ui

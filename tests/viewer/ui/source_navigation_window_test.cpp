@@ -120,6 +120,13 @@ class SourceNavigationWindowTest : public QObject {
     form_->StatusPanel()->clear();
     RightClick("Add", kMaxRTFullPage, Qt::MiddleButton);
     QTRY_COMPARE(ReadFile(record_), "20\n" + source_ + "\n");
+
+    // And from a short ranking page with its bar chart.
+    QTRY_VERIFY(Status().startsWith("Opened"));
+    std::filesystem::remove(record_);
+    form_->StatusPanel()->clear();
+    RightClick("Add", kMaxRTShortPage);
+    QTRY_COMPARE(ReadFile(record_), "20\n" + source_ + "\n");
   }
 
   void TheAddInGetsTheDocumentedRequest() {

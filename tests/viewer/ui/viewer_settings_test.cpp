@@ -69,8 +69,8 @@ void ViewerSettingsTest::StoredValuesComeBackInTheWindow() {
   SettingsStore store(dir.filePath("settings.ini").toStdString());
   store.WriteInteger("VIEWLEFT", 40);
   store.WriteInteger("VIEWTOP", 50);
-  store.WriteInteger("VIEWWIDTH", 700);
-  store.WriteInteger("VIEWHEIGHT", 420);
+  store.WriteInteger("VIEWWIDTH", 760);
+  store.WriteInteger("VIEWHEIGHT", 520);
   store.WriteInteger("CACHEWARNING", 1);
   store.WriteInteger("HINTS", 0);
   store.WriteInteger("TSWARN", 0);
@@ -80,10 +80,10 @@ void ViewerSettingsTest::StoredValuesComeBackInTheWindow() {
   QVERIFY(v.form.Grid(kDetailsPage)->toolTip().isEmpty());
   QVERIFY(!v.form.Session().model.settings.tsWarn);
   // The placement is taken when "Load and View" shows the window, not before.
-  QVERIFY(v.form.size() != QSize(700, 420));
+  QVERIFY(v.form.size() != QSize(760, 520));
   QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
   QCOMPARE(v.form.pos(), QPoint(40, 50));
-  QCOMPARE(v.form.size(), QSize(700, 420));  // the client area
+  QCOMPARE(v.form.size(), QSize(760, 520));  // the client area
   // TSWARN 0: the mixed-stamp run loads without the warning.
   QTemporaryDir runDir;
   QCOMPARE(v.Open(MixedStampRun(runDir)), kLoadOk);
@@ -112,7 +112,7 @@ void ViewerSettingsTest::ClosingAndProgramEndWriteTheChangesBack() {
   Viewer v(store);
   QCOMPARE(v.Open(Data("demo/prog.txt")), kLoadOk);
   v.form.move(61, 72);
-  v.form.resize(730, 440);
+  v.form.resize(790, 540);
   // A failed load hides the window: that is not closing it, nothing is
   // written. Its long status text does not widen the window either.
   QCOMPARE(v.Open(dir.filePath("missing.txt").toStdString()), kLoadFileError);
@@ -122,18 +122,18 @@ void ViewerSettingsTest::ClosingAndProgramEndWriteTheChangesBack() {
   v.form.close();
   QCOMPARE(store.ReadInteger("VIEWLEFT", -1), 61);
   QCOMPARE(store.ReadInteger("VIEWTOP", -1), 72);
-  QCOMPARE(store.ReadInteger("VIEWWIDTH", -1), 730);
-  QCOMPARE(store.ReadInteger("VIEWHEIGHT", -1), 440);
+  QCOMPARE(store.ReadInteger("VIEWWIDTH", -1), 790);
+  QCOMPARE(store.ReadInteger("VIEWHEIGHT", -1), 540);
   QCOMPARE(store.ReadString("CACHEWARNING", "unset"), std::string("unset"));
 
   // The program's end stores the switches as the user left them.
   v.form.ShowHints()->setChecked(false);
   TCacheForm::SetSuppressed(true);
-  v.form.resize(750, 450);
+  v.form.resize(810, 550);
   v.form.SaveSettingsAtEnd();
   QCOMPARE(store.ReadString("HINTS", ""), std::string("0"));
   QCOMPARE(store.ReadString("CACHEWARNING", ""), std::string("1"));
-  QCOMPARE(store.ReadInteger("VIEWWIDTH", -1), 750);
+  QCOMPARE(store.ReadInteger("VIEWWIDTH", -1), 810);
   // ... and the next viewer starts from them.
   TCacheForm::SetSuppressed(false);
   Viewer next(store);
@@ -141,7 +141,7 @@ void ViewerSettingsTest::ClosingAndProgramEndWriteTheChangesBack() {
   QVERIFY(!next.form.ShowHints()->isChecked());
   QCOMPARE(next.Open(Data("demo/prog.txt")), kLoadOk);
   QCOMPARE(next.form.pos(), QPoint(61, 72));
-  QCOMPARE(next.form.size(), QSize(750, 450));
+  QCOMPARE(next.form.size(), QSize(810, 550));
 }
 
 void ViewerSettingsTest::SilencedTimeStampWarningIsStoredAndHonoured() {
