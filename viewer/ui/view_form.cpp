@@ -115,10 +115,15 @@ const KeyText kHistoryTitle{"HistDlgTitle", "Select history file"};
 const KeyText kHistoryFilter{"HistDlgFilter", "History files"};
 const KeyText kOverwrite{"MsgBox1", "File exists already, overwrite?"};
 const KeyText kFileError{"MsgBox2", "Error at file access"};
+// One key per line, as the language files hold one line per key.
+const KeyText kNoCallGraph1{"MsgBox3", "No data for CallGraph generated,"};
+const KeyText kNoCallGraph2{"MsgBox4", "Enable CallGraph data generation"};
+const KeyText kNoCallGraph3{"MsgBox5", "and run application again !"};
 QString TextOf(const WindowTexts& texts, const KeyText& text) { return texts.Get(text.key, text.english); }
 
 const std::vector<KeyText> kLookedUpTexts = {kPreparingBrowser, kCsvTitle,  kCsvFilter, kHistoryTitle,
-                                             kHistoryFilter,    kOverwrite, kFileError};
+                                             kHistoryFilter,    kOverwrite, kFileError, kNoCallGraph1,
+                                             kNoCallGraph2,     kNoCallGraph3};
 
 GridLook LookOf(int page) {
   const PageInfo& info = PageInfos()[page];
@@ -821,9 +826,9 @@ void TViewForm::MausLos(int page, int row, Qt::MouseButton button,
     return;
   }
   if (showHints_->isChecked()) {
-    dialogs_.message(QStringLiteral("Zantrovel"),
-                     QStringLiteral("No data for CallGraph generated,\nEnable CallGraph data "
-                                    "generation\nand run application again !"));
+    dialogs_.message(QStringLiteral("Zantrovel"), TextOf(texts_, kNoCallGraph1) + '\n' +
+                                                      TextOf(texts_, kNoCallGraph2) + '\n' +
+                                                      TextOf(texts_, kNoCallGraph3));
   }
 }
 
