@@ -94,6 +94,8 @@ void TZantrovel::ShowFreePascalChoices() {
                                                                          target_.cpu + "-" + target_.os + ")"));
     for (QAbstractButton* b : configGroup_->buttons()) b->setVisible(false);
     userEdit_->setVisible(false);
+    // A build mode's own symbols come first in a long list: show its start.
+    for (const char* name : {"AlleDefinitionen", "Suchpfad"}) findChild<QLineEdit*>(name)->setCursorPosition(0);
   }
   platBut_->setVisible(!freePascal);
   rtlBut_->setVisible(!freePascal);
