@@ -53,15 +53,6 @@ QStringList Modes(TZantrovel& window) {
   return modes;
 }
 
-int RunAndWait(TZantrovel& window, void (TZantrovel::*command)()) {
-  int status = -1;
-  auto connection = QObject::connect(&window, &TZantrovel::RunEnded, [&](int s) { status = s; });
-  (window.*command)();
-  test::WaitFor([&] { return status >= 0; });
-  QObject::disconnect(connection);
-  return status;
-}
-
 // The Delphi-only controls and their Free Pascal stand-ins: shown, enabled.
 std::map<QString, std::pair<bool, bool>> ControlStates(TZantrovel& window) {
   std::map<QString, std::pair<bool, bool>> states;
@@ -111,11 +102,11 @@ void FreePascalWindowTest::buildModeChoiceReachesReadAndRun() {
 
   // Instrumented in the default mode, the release-only routine stays as it is.
   window->ClickOption(Option::Thread);  // the program has a thread
-  QVERIFY2(RunAndWait(*window, &TZantrovel::Instrument) == 0, qPrintable(window->LogForm().Model().Lines().join("\n")));
+  QVERIFY2(test::RunAndWait(*window, &TZantrovel::Instrument) == 0, qPrintable(window->LogForm().Model().Lines().join("\n")));
   QVERIFY(!test::ReadFile((dir / "bin" / "proflst.asc").string()).empty());
   QVERIFY(test::ReadFile((dir / "bin" / "proflst.asc").string()).find("ReleaseOnly") == std::string::npos);
   window->Tabs()->setCurrentIndex(kTabClean);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Clean), 0);
   window->Tabs()->setCurrentIndex(kTabProfiling);
 
   ChooseMode(*window, "Release");
@@ -127,11 +118,11 @@ void FreePascalWindowTest::buildModeChoiceReachesReadAndRun() {
   window->Tabs()->setCurrentIndex(kTabView);
   window->Tabs()->setCurrentIndex(kTabProfiling);
   QCOMPARE(BuildModes(*window)->currentText(), QString("Release"));
-  QVERIFY2(RunAndWait(*window, &TZantrovel::Instrument) == 0, qPrintable(window->LogForm().Model().Lines().join("\n")));
+  QVERIFY2(test::RunAndWait(*window, &TZantrovel::Instrument) == 0, qPrintable(window->LogForm().Model().Lines().join("\n")));
   QVERIFY(test::ReadFile((dir / "bin" / "proflst.asc").string()).find("ReleaseOnly") != std::string::npos);
   QVERIFY(test::ReadFile((dir / "inventory.lpr").string()).find("{$IFDEF PROFILE}") != std::string::npos);
   window->Tabs()->setCurrentIndex(kTabClean);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Clean), 0);
   QVERIFY(test::ReadFile((dir / "inventory.lpr").string()).find("{$IFDEF PROFILE}") == std::string::npos);
 
   // The choice is remembered for this project, not for another one.
