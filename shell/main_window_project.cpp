@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <utility>
 
 #include "common/message_box.h"
 #include "common/run_texts.h"
@@ -89,10 +90,10 @@ void TZantrovel::ReadProject(bool firstRead, int compilerWaitMs) {
     read_ = ReadProjectFile(freePascal, fpc, request, configKeys_, env, target);
     if (freePascal && !read_.error.empty() && !fpc.buildMode.empty()) {
       // A mode the project does not have (any more): its active one, and the user is told.
-      fpc.buildMode.clear();
+      const std::string asked = std::exchange(fpc.buildMode, std::string());
       ProjectReadResult active = ReadProjectFile(freePascal, fpc, request, configKeys_, env, target);
       if (active.error.empty()) {
-        missingMode = BuildModeToRead(firstRead);
+        missingMode = asked;
         read_ = std::move(active);
       }
     }
