@@ -1,6 +1,7 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/monotonic_clock.h"
 
 extern char** environ;
 
@@ -44,7 +47,7 @@ int WaitFor(pid_t pid) {
 
 }  // namespace
 
-std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv) {
+std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv, int timeoutMs) {
   if (argv.empty()) return std::nullopt;
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
@@ -59,9 +62,21 @@ std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv) {
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   std::string output;
+  bool late = false;
   if (rc == 0) {
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
     char buffer[4096];
     for (;;) {
+      if (timeoutMs >= 0) {
+        const std::int64_t left = deadline - MonotonicMs();
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const int n = left > 0 ? ::poll(&ready, 1, int(left)) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          late = n == 0;
+          break;
+        }
+      }
       const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
       if (n > 0) {
         output.append(buffer, static_cast<std::size_t>(n));
@@ -71,13 +86,14 @@ std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv) {
     }
   }
   ::close(pipeFds[0]);
-  if (rc != 0 || WaitFor(pid) != 0) return std::nullopt;
+  if (late) ::kill(pid, SIGKILL);
+  if (rc != 0 || WaitFor(pid) != 0 || late) return std::nullopt;
   return output;
 }
 
-bool FindInPath(const std::string& program) {
-  if (program.empty()) return false;
-  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+std::string FindProgram(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : std::string();
   const char* path = std::getenv("PATH");
   std::string list = path != nullptr ? path : "/usr/bin:/bin";
   std::size_t begin = 0;
@@ -89,11 +105,13 @@ bool FindInPath(const std::string& program) {
     const std::string candidate = dir + "/" + program;
     struct stat info {};
     if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-      return true;
+      return candidate;
     begin = end + 1;
   }
-  return false;
+  return {};
 }
+
+bool FindInPath(const std::string& program) { return !FindProgram(program).empty(); }
 
 int StartDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return EINVAL;

@@ -8,8 +8,14 @@
 namespace kv {
 
 // Runs `argv` (argv[0] searched in PATH) with stdin closed and stderr
-// discarded; its standard output when it ended with exit code 0.
-std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv);
+// discarded; its standard output when it ended with exit code 0. With
+// `timeoutMs` >= 0 a program still running after that long is killed and
+// gives nothing: a hanging tool must not hang its caller.
+std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv, int timeoutMs = -1);
+
+// The executable file `program` names: searched in PATH, or the path given
+// when it holds a "/"; empty when there is none.
+std::string FindProgram(const std::string& program);
 
 // Whether `program` is an executable file in PATH (or the path given).
 bool FindInPath(const std::string& program);

@@ -59,6 +59,9 @@ inline constexpr NumberSetting kWriteProtected{"WRPROTECT", 0};
 inline constexpr NumberSetting kRtLib{"RTLIB", 0};
 // Build configuration: 0 Debug, 1 Release, 2 User.
 inline constexpr NumberSetting kBuildConfig{"BCONFIG", 1};
+// The build mode last chosen for a Lazarus project, and that project's .lpi.
+inline constexpr TextSetting kBuildMode{"BUILDMODE", ""};
+inline constexpr TextSetting kBuildModeProject{"BUILDMODEPROJECT", ""};
 // Written on close only; the program does not read it back.
 inline constexpr NumberSetting kShowLog{"SHOWLOG", 0};
 inline constexpr NumberSetting kCacheWarning{"CACHEWARNING", 0};

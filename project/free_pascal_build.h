@@ -10,6 +10,7 @@ struct FreePascalBuild {
   bool used = false;               // a Free Pascal project (.lpi, .lpr, .pp, or asked for)
   std::string lpiFile;             // the Lazarus project file, when there is one
   std::string buildMode;           // the .lpi build mode read
+  std::vector<std::string> buildModes;  // every build mode of the .lpi, in file order
   std::vector<std::string> packages;  // Lazarus packages the .lpi requires
   std::string mode;                // fpc's -M: delphi, objfpc, fpc, tp (empty: the compiler's default)
   std::string targetFile;          // the program the build writes, full path

@@ -183,6 +183,7 @@ ProjectReadResult ReadFreePascalProject(const FreePascalProjectRequest& request,
     for (const auto& [name, value] : p.macroValues) macros.Set(name, value);
     b.lpiFile = lpiFile;
     b.buildMode = p.buildMode;
+    b.buildModes = p.buildModes;
     b.packages = p.requiredPackages;
     s.optionsFile = lpiFile;
     s.optionsFound = true;

@@ -1,5 +1,7 @@
 #include "project/free_pascal_symbols.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -58,20 +60,40 @@ std::string OsSymbols(std::string_view os) {
 
 FreePascalTarget AskFreePascal(const std::string& compiler) {
   FreePascalTarget target;
-  target.version = FirstWord(CaptureOutput({compiler, "-iV"}));
+  target.version = FirstWord(CaptureOutput({compiler, "-iV"}, kCompilerAnswerMs));
   if (!target.version.empty()) {
-    target.cpu = FirstWord(CaptureOutput({compiler, "-iTP"}));
-    target.os = FirstWord(CaptureOutput({compiler, "-iTO"}));
+    target.cpu = FirstWord(CaptureOutput({compiler, "-iTP"}, kCompilerAnswerMs));
+    target.os = FirstWord(CaptureOutput({compiler, "-iTO"}, kCompilerAnswerMs));
   }
+  const FreePascalTarget own = UnansweredFreePascalTarget();
+  if (target.cpu.empty()) target.cpu = own.cpu;
+  if (target.os.empty()) target.os = own.os;
+  return target;
+}
+
+FreePascalTarget UnansweredFreePascalTarget() {
+  FreePascalTarget target;
 #if defined(__x86_64__)
-  if (target.cpu.empty()) target.cpu = "x86_64";
+  target.cpu = "x86_64";
 #elif defined(__aarch64__)
-  if (target.cpu.empty()) target.cpu = "aarch64";
+  target.cpu = "aarch64";
 #endif
 #if defined(__linux__)
-  if (target.os.empty()) target.os = "linux";
+  target.os = "linux";
 #endif
   return target;
+}
+
+CompilerIdentity IdentifyCompiler(const std::string& compiler) {
+  CompilerIdentity identity;
+  identity.path = FindProgram(compiler);
+  struct stat info {};
+  if (!identity.path.empty() && ::stat(identity.path.c_str(), &info) == 0) {
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.modifiedNs = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+  }
+  return identity;
 }
 
 std::string CanonicalCompilerMode(std::string_view mode) {

@@ -13,9 +13,28 @@ struct FreePascalTarget {
   std::string os;       // "linux"
 };
 
+// How long one question to the compiler may take: a hanging fpc must not
+// hang the reading of a project.
+inline constexpr int kCompilerAnswerMs = 5000;
+
 // Asks `compiler` (-iV, -iTP, -iTO); without an answer the version stays
 // empty and processor and system are those this program was built for.
 FreePascalTarget AskFreePascal(const std::string& compiler = "fpc");
+
+// What is known before the compiler answers (or when it does not): no
+// version, the processor and system this program was built for.
+FreePascalTarget UnansweredFreePascalTarget();
+
+// Which compiler binary a name finds in PATH, told apart by its file: an
+// answer stays good while the identity is the same. An empty path: none found.
+struct CompilerIdentity {
+  std::string path;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long modifiedNs = 0;
+  bool operator==(const CompilerIdentity&) const = default;
+};
+CompilerIdentity IdentifyCompiler(const std::string& compiler = "fpc");
 
 // The compiler modes a project may choose; the text as fpc's -M takes it
 // (lower case), empty for an unknown name.

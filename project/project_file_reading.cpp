@@ -33,9 +33,10 @@ bool ReadsAsFreePascal(const std::string& projectFile, bool fpcCompiler) {
 }
 
 ProjectReadResult ReadProjectFile(bool freePascal, FreePascalProjectRequest fpc, const ProjectRequest& delphi,
-                                  DprojConfigKeys& keys, const MacroEnvironment& env) {
+                                  DprojConfigKeys& keys, const MacroEnvironment& env,
+                                  const std::optional<FreePascalTarget>& target) {
   if (!freePascal) return ReadProjectSettings(delphi, keys, env);
-  fpc.target = AskFreePascal();
+  fpc.target = target ? *target : AskFreePascal();
   fpc.lazarusDir = LazarusDirectory();
   if (fpc.mode.empty() && !NamesFreePascalProject(fpc.projectFile)) fpc.mode = "delphi";
   return ReadFreePascalProject(fpc, env);

@@ -1,6 +1,7 @@
 #pragma once
 // Which reader a project file needs, for every front end: a Delphi project
 // through its options file, a Free Pascal or Lazarus one as fpc sees it.
+#include <optional>
 #include <string>
 
 #include "project/dproj_options.h"
@@ -19,10 +20,12 @@ bool IsProjectFile(const std::string& path, const std::string& readable);
 // every program that is not a .dpr are read as Free Pascal projects.
 bool ReadsAsFreePascal(const std::string& projectFile, bool fpcCompiler);
 
-// Reads the project: `fpc` (its projectFile set; the installed fpc and
-// Lazarus are asked here) when `freePascal`, else `delphi`.
+// Reads the project: `fpc` (its projectFile set; Lazarus is looked for
+// here, and the installed fpc asked unless `target` gives its answer) when
+// `freePascal`, else `delphi`.
 ProjectReadResult ReadProjectFile(bool freePascal, FreePascalProjectRequest fpc, const ProjectRequest& delphi,
-                                  DprojConfigKeys& keys, const MacroEnvironment& env);
+                                  DprojConfigKeys& keys, const MacroEnvironment& env,
+                                  const std::optional<FreePascalTarget>& target = std::nullopt);
 
 // Lazarus creates the program's directory inside the project when it
 // builds; the runtime and its list must be there before that. Creates the

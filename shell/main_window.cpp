@@ -242,6 +242,7 @@ QWidget* TZantrovel::BuildSharedFields() {
   configRow->addWidget(userEdit_);
   connect(configGroup_, &QButtonGroup::idClicked, this, [this] { ReadProject(false); });
   connect(userEdit_, &QLineEdit::editingFinished, this, [this] { ReadProject(false); });
+  BuildFreePascalFields(grid, configRow);
   grid->addWidget(configBox, 1, 2);
 
   platBut_ = new QComboBox(box);
@@ -561,10 +562,7 @@ void TZantrovel::BuildVersionList() {
   if (versions_.codes.size() == 1 && versions_.codes[0] == 1 && versions_.captions[0] == kNoVersionCaption) {
     // No Delphi installed: the installed Free Pascal reads the project as the
     // newest project format does.
-    QProcess fpc;
-    fpc.start("fpc", {"-iV"});
-    QString version;
-    if (fpc.waitForFinished(3000) && fpc.exitCode() == 0) version = QString::fromLocal8Bit(fpc.readAllStandardOutput()).trimmed();
+    const QString version = QString::fromStdString(CompilerTarget(kCompilerWaitMs).version);
     if (!version.isEmpty()) {
       versions_.codes = {26};
       versions_.captions = {"Free Pascal"};

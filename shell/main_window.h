@@ -12,6 +12,7 @@
 
 #include "instrumenter/project_run.h"
 #include "project/dproj_options.h"
+#include "project/free_pascal_symbols.h"
 #include "project/ide_lookup.h"
 #include "project/project_settings.h"
 #include "shell/option_table.h"
@@ -21,6 +22,8 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -40,6 +43,7 @@ class TViewForm;
 
 namespace kv::shell {
 
+class FreePascalCompiler;
 class TActForm;
 class TLogForm;
 class TTrueLabel;
@@ -138,10 +142,10 @@ class TZantrovel : public QMainWindow {
   void ViewTimeClicked(int which);
   void HistoryTextEdited();
 
-  // Project.
+  // Project. A read waits `compilerWaitMs` at most for fpc's first answer.
   void SelectProject();
   void SelectResults();
-  void ReadProject(bool firstRead);
+  void ReadProject(bool firstRead, int compilerWaitMs = kCompilerWaitMs);
   void ShowProjectFields();
   void UpdateWarnings();
   void TabChanged(int index);
@@ -154,6 +158,20 @@ class TZantrovel : public QMainWindow {
   // procedure list, this window hidden meanwhile.
   void OpenActivatingMethods();
   std::string ProcedureListPath() const;
+
+  // Free Pascal and Lazarus projects (main_window_free_pascal.cpp): the
+  // compiler in place of the IDE version, the .lpi's build modes in place of
+  // the Delphi configurations; Delphi's own choices hidden.
+  static constexpr int kCompilerWaitMs = 1000;
+  void BuildFreePascalFields(QGridLayout* grid, QHBoxLayout* configRow);
+  bool FreePascalProject() const;
+  // The installed fpc's answer for a read; until it comes, what is known without it.
+  FreePascalTarget CompilerTarget(int waitMs);
+  // The build mode a read asks for: on a first read the command line's, else
+  // the one remembered for this project; later the one chosen.
+  std::string BuildModeToRead(bool firstRead) const;
+  void BuildModeChosen(int index);
+  void ShowFreePascalChoices();
 
   // Runs.
   void StartRun(RunMode mode);
@@ -192,6 +210,11 @@ class TZantrovel : public QMainWindow {
   QLineEdit* userEdit_ = nullptr;
   QComboBox* platBut_ = nullptr;
   QComboBox* rtlBut_ = nullptr;
+  FreePascalCompiler* compiler_ = nullptr;
+  FreePascalTarget target_;      // the last answer a read used
+  bool targetPending_ = false;  // fpc has not answered yet
+  std::string buildMode_;       // the .lpi build mode read; empty: the project's active one
+  QComboBox* buildModeBox_ = nullptr;
   std::vector<TTrueLabel*> warningLabels_;
   QRadioButton* autoBut_ = nullptr;
   QRadioButton* eventBut_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <utility>
 
 #include "common/message_box.h"
 #include "common/run_texts.h"
@@ -63,12 +64,19 @@ void TZantrovel::OpenProject(const std::string& projectFile) {
   ReadProject(true);
 }
 
-void TZantrovel::ReadProject(bool firstRead) {
+void TZantrovel::ReadProject(bool firstRead, int compilerWaitMs) {
   const int code = VersionCode();
   QString undefined;
+  std::string missingMode;
   if (HasProject()) {
+    const bool freePascal = ReadsAsFreePascal(projectFile_, false);
     FreePascalProjectRequest fpc;
     fpc.projectFile = projectFile_;
+    std::optional<FreePascalTarget> target;
+    if (freePascal) {
+      fpc.buildMode = BuildModeToRead(firstRead);
+      target = CompilerTarget(compilerWaitMs);
+    }
     ProjectRequest request = ProjectRequestFor(ide_, code, projectFile_);
     request.firstRead = firstRead;
     request.configuration = std::max(0, configGroup_->checkedId());
@@ -79,7 +87,17 @@ void TZantrovel::ReadProject(bool firstRead) {
     const MacroEnvironment env = MacroEnvironmentFor(ide_, code, [&undefined](std::string_view line) {
       undefined = QString::fromUtf8(line.data(), qsizetype(line.size()));
     });
-    read_ = ReadProjectFile(ReadsAsFreePascal(projectFile_, false), fpc, request, configKeys_, env);
+    read_ = ReadProjectFile(freePascal, fpc, request, configKeys_, env, target);
+    if (freePascal && !read_.error.empty() && !fpc.buildMode.empty()) {
+      // A mode the project does not have (any more): its active one, and the user is told.
+      const std::string asked = std::exchange(fpc.buildMode, std::string());
+      ProjectReadResult active = ReadProjectFile(freePascal, fpc, request, configKeys_, env, target);
+      if (active.error.empty()) {
+        missingMode = asked;
+        read_ = std::move(active);
+      }
+    }
+    if (freePascal) buildMode_ = read_.settings.freePascal.buildMode;
     MarkRunOptionsFile(read_.settings);
   } else {
     read_ = ProjectReadResult{};
@@ -109,7 +127,9 @@ void TZantrovel::ReadProject(bool firstRead) {
   LoadProjectOptions();
   UpdateWarnings();
   if (!read_.error.empty()) status_->setText(" " + Q(read_.error));
+  else if (!missingMode.empty()) status_->setText(" " + T("BuildModeMissing") + " " + Q(missingMode));
   else if (!undefined.isEmpty()) status_->setText(" " + undefined);
+  else if (FreePascalProject() && targetPending_) status_->setText(" " + T("FpcAsking"));
 }
 
 void TZantrovel::ShowProjectFields() {
@@ -145,6 +165,7 @@ void TZantrovel::UpdateWarnings() {
   label("WarnLab")->setVisible(any || view || !w.useRelease);
   label("RecommLab")->setVisible(!any && !view && w.useRelease);
   for (const char* name : {"PreparePro", "PreparePomo", "InVaccinate"}) Button(name)->setEnabled(project);
+  ShowFreePascalChoices();
 }
 
 void TZantrovel::TabChanged(int index) {

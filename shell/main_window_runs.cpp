@@ -58,8 +58,9 @@ void TZantrovel::StartRun(RunMode mode) {
     ShowMessageBox(T("MsgBox11").toStdString(), kButtonsOk, kIconNone);
     return;
   }
-  // The IDE may have saved the project since it was read.
-  ReadProject(false);
+  // The IDE may have saved the project since it was read. The sources are
+  // read as fpc sees them: its answer is waited for (within its time-out).
+  ReadProject(false, 3 * kCompilerAnswerMs);
   if (mode != RunMode::Cleaning && read_.warnings.noExeDir && ReadsAsFreePascal(projectFile_, false) &&
       CreateOutputDirInsideProject(read_.settings)) {
     ReadProject(false);
@@ -86,7 +87,7 @@ void TZantrovel::StartRun(RunMode mode) {
   instrument.permitOptimisation = On(Option::PermOpt);
   instrument.traceLines = mode == RunMode::PostMortem && On(Option::Trace);
   options.showLog = On(Option::ShowLog);
-  options.packages = On(Option::Pack) && HasPackagesOption(settings.versionCode);
+  options.packages = On(Option::Pack) && HasPackagesOption(settings.versionCode) && !settings.freePascal.used;
   options.multipleProjects = On(Option::AllDpr);
   options.profileLibraryPath = On(Option::Lib);
   options.countInherited = On(Option::Inh);

@@ -122,6 +122,7 @@ TEST_F(FreePascalProjectTest, BuildModesCustomOptionsAndSyntax) {
   ProjectReadResult debug = Read(Lpi(modes, options));
   ASSERT_TRUE(debug.error.empty()) << debug.error;
   EXPECT_EQ(debug.settings.freePascal.buildMode, "Debug");
+  EXPECT_EQ(debug.settings.freePascal.buildModes, (Words{"Debug", "Release"}));
   EXPECT_EQ(debug.settings.freePascal.defines, (Words{"DEBUGLOG", "TRACE"}));
   EXPECT_EQ(debug.settings.freePascal.options, (Words{"-Sa", "-Sh", "-Co", "-Ci"}));
   EXPECT_EQ(debug.settings.switchText, "C+ I+ Q+ ");

@@ -33,16 +33,6 @@ std::map<std::string, std::string> Sources(const fs::path& dir) {
   return files;
 }
 
-// Runs a command of the window and waits for its end; the exit status.
-int RunAndWait(TZantrovel& window, void (TZantrovel::*command)()) {
-  int status = -1;
-  auto connection = QObject::connect(&window, &TZantrovel::RunEnded, [&](int s) { status = s; });
-  (window.*command)();
-  test::WaitFor([&] { return status >= 0; });
-  QObject::disconnect(connection);
-  return status;
-}
-
 }  // namespace
 
 void RoadTest::wholeRoadThroughTheWindow() {
@@ -53,7 +43,7 @@ void RoadTest::wholeRoadThroughTheWindow() {
   auto window = scratch.Window(project);
   window->ClickOption(Option::Thread);
   QSignalSpy progress(&window->LogForm(), &TLogForm::Progressed);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Instrument), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Instrument), 0);
   const QStringList lines = window->LogForm().Model().Lines();
   // The progress bar went through the directory's files to the last.
   QVERIFY(progress.size() >= 2);
@@ -101,7 +91,7 @@ void RoadTest::wholeRoadThroughTheWindow() {
 
   window->ClickOption(Option::DelRes);
   window->ClickOption(Option::DelSys);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Clean), 0);
   const auto after = Sources(dir);
   for (const auto& [name, text] : original)
     QVERIFY2(after.count(name) && test::SameSource(name, after.at(name), text), name.c_str());
@@ -139,7 +129,7 @@ void RoadTest::abortLeavesEveryFileWhole() {
       window->LogForm().AbortBut()->click();
     }
   });
-  RunAndWait(*window, &TZantrovel::Instrument);
+  test::RunAndWait(*window, &TZantrovel::Instrument);
   const QStringList lines = window->LogForm().Model().Lines();
   QVERIFY(aborted);
   QVERIFY2(lines.join("\n").contains("Aborted by the user"), qPrintable(lines.join("\n")));
@@ -157,7 +147,7 @@ void RoadTest::abortLeavesEveryFileWhole() {
     if (name != "Big.dpr") QVERIFY2(text.find("procedure P199;") != std::string::npos, name.c_str());
   }
   QVERIFY(untouched > 0);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Clean), 0);
   const auto cleaned = Sources(dir);
   for (const auto& [name, text] : original) QVERIFY2(test::SameSource(name, cleaned.at(name), text), name.c_str());
 }
@@ -182,7 +172,7 @@ void RoadTest::lazarusProjectThroughTheWindow() {
   QCOMPARE(window->findChild<QLabel*>("LabProject")->text(), QString::fromStdString((dir / "inventory.lpr").string()));
   window->ClickOption(Option::Thread);
   // The program's directory (bin) is made by the first build; the run makes it first.
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Instrument), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Instrument), 0);
   const QStringList lines = window->LogForm().Model().Lines();
   QVERIFY(fs::exists(dir / "bin" / "proflst.asc"));
   const auto instrumented = sources(dir);
@@ -200,7 +190,7 @@ void RoadTest::lazarusProjectThroughTheWindow() {
   QVERIFY2(lines == cliLines, qPrintable(lines.join("\n") + "\n----\n" + cliLines.join("\n")));
 
   window->Tabs()->setCurrentIndex(kTabClean);
-  QCOMPARE(RunAndWait(*window, &TZantrovel::Clean), 0);
+  QCOMPARE(test::RunAndWait(*window, &TZantrovel::Clean), 0);
   const auto after = sources(dir);
   for (const auto& [name, text] : original)
     QVERIFY2(after.count(name) && test::SameSource(name, after.at(name), text), name.c_str());

@@ -84,6 +84,15 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return done();
 }
 
+int RunAndWait(TZantrovel& window, void (TZantrovel::*command)()) {
+  int status = -1;
+  auto connection = QObject::connect(&window, &TZantrovel::RunEnded, [&](int s) { status = s; });
+  (window.*command)();
+  WaitFor([&] { return status >= 0; });
+  QObject::disconnect(connection);
+  return status;
+}
+
 QString Run(const QString& program, const QStringList& args, const QString& dir, bool merged) {
   QProcess p;
   p.setWorkingDirectory(dir);

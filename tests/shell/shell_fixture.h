@@ -47,6 +47,8 @@ void WriteFile(const std::string& path, const std::string& text);
 bool SameSource(const std::string& name, const std::string& after, const std::string& before);
 // Runs the event loop until `done` or `ms` pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int ms = 120000);
+// Starts a run of the window and waits for its end: its exit status.
+int RunAndWait(TZantrovel& window, void (TZantrovel::*command)());
 
 // The program's standard output (with its errors when `merged`), and
 // "[exit n]" after it when it failed.

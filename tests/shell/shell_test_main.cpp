@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
       {"InstanceTest", [] { return new InstanceTest; }},
       {"SpeedIndexTest", [] { return new SpeedIndexTest; }},
       {"ActFormTest", [] { return new ActFormTest; }},
+      {"FreePascalWindowTest", [] { return new FreePascalWindowTest; }},
   };
   int failed = 0;
   for (const auto& [name, make] : classes) {

@@ -100,3 +100,13 @@ class ActFormTest : public QObject {
   void mainWindowHidesWhileTheEditorIsShown();
   void chosenMethodsSwitchMeasurementOn();
 };
+
+class FreePascalWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void buildModeChoiceReachesReadAndRun();
+  void commandLineChoosesTheBuildMode();
+  void delphiOnlyControlsStepAside();
+  void fpcAskedOncePerCompiler();
+  void hangingFpcDoesNotHoldTheWindow();
+};

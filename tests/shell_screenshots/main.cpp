@@ -1,6 +1,7 @@
 // shell_screenshots OUTDIR: every window of the program on a scratch copy of
 // the demo project, in English and German, each saved as OUTDIR/<name>.png.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "shell/log_window.h"
 #include "shell/main_window.h"
 #include "shell/qt_message_box.h"
+#include "shell/startup_settings.h"
 #include "shell/warning_windows.h"
 #include "viewer/ui/browser_tree_model.h"
 
@@ -141,6 +143,26 @@ void Shoot(const char* language, const std::string& project, SettingsStore& stor
   window.LogForm().hide();
 }
 
+// The main window on the Lazarus example: the compiler in place of the IDE
+// version and the build modes of the .lpi, in its default mode and in Release.
+void ShootLazarus(const char* language, const std::string& lpi, SettingsStore& store) {
+  ProgramTranslator().SetLanguage(language, KV_SHELL_DIR);
+  ShellEnvironment env{KV_SHELL_DIR, outDir.toStdString() + "/no-wine", KV_SHELL_DIR};
+  StartupProject start;
+  start.directory = fs::path(lpi).parent_path().string();
+  start.name = RememberedProjectName(lpi);
+  TZantrovel window(env, store, start, CommandLine{});
+  window.show();
+  const QString lang = QString(language).toLower();
+  auto* modes = window.findChild<QComboBox*>("BuildMode");
+  modes->setCurrentIndex(0);
+  emit modes->activated(0);
+  Save(&window, "main_lazarus_" + lang);
+  modes->setCurrentIndex(modes->findText("Release"));
+  emit modes->activated(modes->currentIndex());
+  Save(&window, "main_lazarus_release_" + lang);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +174,7 @@ int main(int argc, char** argv) {
   fs::remove_all(outDir.toStdString() + "/work");
   fs::create_directories(outDir.toStdString() + "/work/demo");
   fs::copy(KV_DEMO_DIR, outDir.toStdString() + "/work/demo", fs::copy_options::recursive);
+  fs::copy(KV_LAZARUS_DIR, outDir.toStdString() + "/work/lazarus", fs::copy_options::recursive);
   qputenv("XDG_CONFIG_HOME", (outDir + "/work/config").toUtf8());
   QApplication app(argc, argv);
   QtMessageBox boxes;
@@ -164,6 +187,9 @@ int main(int argc, char** argv) {
   const std::string project = outDir.toStdString() + "/work/demo/Demo.dpr";
   Shoot("English", project, store);
   Shoot("Deutsch", project, store);
+  const std::string lpi = outDir.toStdString() + "/work/lazarus/inventory.lpi";
+  ShootLazarus("English", lpi, store);
+  ShootLazarus("Deutsch", lpi, store);
   std::printf("%d screenshots in %s\n", saved, qPrintable(outDir));
   return saved > 0 ? 0 : 1;
 }
