@@ -119,6 +119,11 @@ void BuildChangeTest::warnedOnceAndNeverOnTheViewTab() {
   PutProcedureList(dir / "release");
   auto window = scratch.Window(project);
 
+  // User without a name: nothing is read until one is typed.
+  ChooseConfiguration(*window, 2);
+  QCOMPARE(window->Project().settings.outputDir, (dir / "debug").string());
+  QCOMPARE(Warnings(scratch), 0);
+
   // On the View results tab a click is not even read.
   window->Tabs()->setCurrentIndex(kTabView);
   ChooseConfiguration(*window, 1);
