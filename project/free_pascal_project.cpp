@@ -239,6 +239,10 @@ ProjectReadResult ReadFreePascalProject(const FreePascalProjectRequest& request,
       b.options.push_back(word);
     }
   }
+  // Lazarus builds the program with the mode's own options: without PROFILE
+  // among them the probes are compiled out (a command line's -d does not reach the IDE).
+  result.warnings.noProfileSymbol =
+      !lpiFile.empty() && std::ranges::none_of(defines, [](const std::string& d) { return EqualsIgnoringAsciiCase(d, "PROFILE"); });
   // The command line adds to what the project gives.
   const std::string cwd = Absolute(".");
   for (const std::string& d : request.unitPaths)

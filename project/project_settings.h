@@ -56,7 +56,9 @@ struct ProjectSettings {
 struct ProjectWarnings {
   bool noSelect = false;         // "No project selected ! !"
   bool noOptionsFile = false;    // the caption of MissingOptionsFileText
-  bool noProfileSymbol = false;  // "Please define the symbol PROFILE !" and "After that save project and compile!"
+  // "Please define the symbol PROFILE !" and "After that save project and compile!";
+  // for a Lazarus project: its build mode's options do not define it.
+  bool noProfileSymbol = false;
   bool noExeDir = false;         // "Exe output directory does not exist !!!"
   bool unknownUserConfig = false;  // "Unknown user configuration !"
   bool useRelease = false;       // "Use release build for measuring RT !"

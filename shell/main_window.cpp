@@ -240,8 +240,8 @@ QWidget* TZantrovel::BuildSharedFields() {
   userEdit_ = new QLineEdit(configBox);
   userEdit_->setObjectName("UserEdit");
   configRow->addWidget(userEdit_);
-  connect(configGroup_, &QButtonGroup::idClicked, this, [this] { ReadProject(false); });
-  connect(userEdit_, &QLineEdit::editingFinished, this, [this] { ReadProject(false); });
+  connect(configGroup_, &QButtonGroup::idClicked, this, &TZantrovel::ConfigurationChanged);
+  connect(userEdit_, &QLineEdit::editingFinished, this, &TZantrovel::ConfigurationChanged);
   BuildFreePascalFields(grid, configRow);
   grid->addWidget(configBox, 1, 2);
 
@@ -303,9 +303,9 @@ QWidget* TZantrovel::BuildSharedFields() {
       {"WarnLab", "Warnings:", 0, 0},
       {"RecommLab", "Recommendation:", 0, 0},
       {"NoSelect", "No project selected ! !", 0, 1},
-      {"NoDof1", "Project has no DOF-file, compile !", 1, 1},
-      {"NoPro1", "Please define the symbol PROFILE !", 0, 2},
-      {"NoPro3", "After that save project and compile!", 1, 2},
+      {"NoDof1", nullptr, 1, 1},  // texts that follow the project: UpdateWarnings
+      {"NoPro1", nullptr, 0, 2},
+      {"NoPro3", nullptr, 1, 2},
       {"NoExeDir", "Exe output directory does not exist !!!", 2, 1},
       {"UnknownLab", "Unknown user configuration !", 2, 2},
       {"UseRelease", "Use release build for measuring RT !", 3, 1},
@@ -313,7 +313,7 @@ QWidget* TZantrovel::BuildSharedFields() {
   for (const WarnLabel& w : kLabels) {
     auto* label = new TTrueLabel(warnBox);
     label->setObjectName(w.name);
-    if (std::string_view(w.name) != "NoDof1") texts_.Text(label, w.name, w.english);
+    if (w.english != nullptr) texts_.Text(label, w.name, w.english);
     warnGrid->addWidget(label, w.row, w.column);
     warningLabels_.push_back(label);
   }

@@ -152,6 +152,11 @@ class TZantrovel : public QMainWindow {
   // "Project:"/"Select project" or "Results:"/"Select results".
   void ApplyTabTexts();
   void VersionChosen(int index);
+  // A click on a Delphi configuration or the user configuration's name.
+  void ConfigurationChanged();
+  // Reads the project again after its configuration or build mode changed,
+  // and warns (once) when the program instrumented before no longer fits.
+  void ReadAfterBuildChange();
   int VersionCode() const;
   void OpenExclusions();
   // "Select activating methods only": the editor on the output directory's
@@ -199,6 +204,7 @@ class TZantrovel : public QMainWindow {
   bool rememberedMultiDll_ = false;
   bool rememberedLibPath_ = false;
   bool viewGuard_ = false;
+  bool buildChangeWarned_ = false;  // once per program run
   int pendingMessage_ = 0;
   // Exclusions stored once the cleaning run asked for by the dialog is over.
   std::optional<std::string> pendingExclusions_;

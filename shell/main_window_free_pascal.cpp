@@ -77,7 +77,7 @@ void TZantrovel::BuildModeChosen(int index) {
   buildMode_ = buildModeBox_->itemText(index).toStdString();
   store_.Write(setting::kBuildMode, buildMode_);
   store_.Write(setting::kBuildModeProject, read_.settings.freePascal.lpiFile);
-  ReadProject(false);
+  ReadAfterBuildChange();
 }
 
 void TZantrovel::ShowFreePascalChoices() {

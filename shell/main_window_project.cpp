@@ -154,6 +154,10 @@ void TZantrovel::UpdateWarnings() {
   const bool project = HasProject();
   auto label = [this](const char* name) { return findChild<TTrueLabel*>(name); };
   label("NoDof1")->setText(Q(MissingOptionsFileText(read_.settings.versionCode)));
+  // A Lazarus user defines the symbol in the build mode, not in Delphi's options.
+  const bool lazarus = !read_.settings.freePascal.lpiFile.empty();
+  label("NoPro1")->setText(lazarus ? T("NoPro1Fpc") : Q(Localised(run_text::kNoProfileSymbol)));
+  label("NoPro3")->setText(lazarus ? T("NoPro3Fpc") : Q(Localised(run_text::kNoProfileSymbol2)));
   const std::pair<const char*, bool> states[] = {
       {"NoSelect", w.noSelect || !project}, {"NoDof1", w.noOptionsFile},
       {"NoPro1", w.noProfileSymbol},        {"NoPro3", w.noProfileSymbol},

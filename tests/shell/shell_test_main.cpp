@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       {"SpeedIndexTest", [] { return new SpeedIndexTest; }},
       {"ActFormTest", [] { return new ActFormTest; }},
       {"FreePascalWindowTest", [] { return new FreePascalWindowTest; }},
+      {"BuildChangeTest", [] { return new BuildChangeTest; }},
   };
   int failed = 0;
   for (const auto& [name, make] : classes) {

@@ -110,3 +110,15 @@ class FreePascalWindowTest : public QObject {
   void fpcAskedOncePerCompiler();
   void hangingFpcDoesNotHoldTheWindow();
 };
+
+class BuildChangeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void configurationChangeWarns_data();
+  void configurationChangeWarns();
+  void warnedOnceAndNeverOnTheViewTab();
+  void buildModeChangeWarns_data();
+  void buildModeChangeWarns();
+  void profileSymbolOfTheBuildMode_data();
+  void profileSymbolOfTheBuildMode();
+};
